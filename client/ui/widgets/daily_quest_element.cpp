@@ -1,5 +1,6 @@
 #include "client/ui/widgets/daily_quest_element.h"
 
+#include "base/failures.h"
 #include "client/core/core_service.h"
 #include "client/core/services/analytics/analytics_helper.h"
 #include "client/core/services/analytics/social_app_events_helper.h"
@@ -69,7 +70,7 @@ void UiDailyQuestElement::SetQuest(const Entity& questEntity) {
     UpdateState();
     title_->Text = quest.Title.Value();
     description_->Text = quest.Description.Value();
-    if (quest.Reward.empty()) return UpdateReward({}, {});
+    if (quest.Reward.empty()) throw InvalidOperationException("The daily quest " + quest.Id + " has no reward.");
     UpdateReward(quest.Reward[0].Item->Id, std::to_string(quest.Reward[0].QuantityMax));
 }
 
@@ -83,7 +84,7 @@ void UiDailyQuestElement::SetAchievement(const Achievement& achievement) {
     title_->Text = achievement.Title.Value();
     description_->Text = achievement.Description.Value();
     const auto rewards = city.BuffHelper.GetAchievementReward(achievement);
-    if (rewards.empty()) return UpdateReward({}, {});
+    if (rewards.empty()) throw InvalidOperationException("The achievement " + achievement.Id + " has no reward.");
     UpdateReward(rewards[0].Item()->Id, std::to_string(rewards[0].QuantityMax()));
 }
 
@@ -93,8 +94,9 @@ void UiDailyQuestElement::LoadImage(DailyQuestImage image) {
 }
 
 void UiDailyQuestElement::UpdateReward(std::string_view itemTemplateId, std::string quantity) {
+    const PictureRef icon = UiResourcesHelper::LoadFlatIcon(itemTemplateId, false);
     for (const auto& label : {rewardIconLabel_, rewardIconLabelCompleted_}) {
-        label->SetSprite(UiResourcesHelper::FindFlatIcon(itemTemplateId));
+        label->SetSprite(icon);
         label->SetText(quantity);
     }
 }

@@ -1,5 +1,8 @@
 #include "client/ui/widgets/rating_rows.h"
 
+#include <fmt/format.h>
+
+#include "base/failures.h"
 #include "client/core/core_service.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/widgets/ui_extensions.h"
@@ -38,13 +41,18 @@ void UiTournamentRatingPlayerProfile::SetPlayer(const api::TournamentRatingInfo&
 }
 
 void UiTournamentRatingPlayerProfile::ShowReward(const Tournament& tournament, std::int32_t rank) {
-    const auto* reward = rank <= tournament.LastRewardedRank() ? tournament.GetReward(rank) : nullptr;
-    const bool isRewarded = reward && !reward->Items.empty();
+    // The rank is the server's; a band that the game data leaves out below the last rewarded rank fails below.
+    const bool isRewarded = rank >= 1 && rank <= tournament.LastRewardedRank();
     rankRewardIcon_->SetEnabled(isRewarded);
     rankRewardText_->SetEnabled(isRewarded);
     if (!isRewarded) return;
+    const auto* reward = tournament.GetReward(rank);
+    if (!reward || reward->Items.empty()) {
+        throw InvalidOperationException(
+            fmt::format("The tournament {} has no reward for the rank {}.", tournament.Id, rank));
+    }
     rankRewardText_->Text = std::to_string(reward->Items[0].Quantity);
-    rankRewardIcon_->Picture = UiResourcesHelper::FindFlatIcon(reward->Items[0].Item->Id);
+    rankRewardIcon_->Picture = UiResourcesHelper::LoadFlatIcon(reward->Items[0].Item->Id, false);
 }
 
 SCORVEX_COMPONENT(UiRatingPlayerProfile, engine::Component, profileName_, clanName_, clanImage_, socialAvatarImage_,

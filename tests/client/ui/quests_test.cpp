@@ -124,6 +124,21 @@ TEST_F(QuestsTest, AFinishedQuestOffersItsRewardAndTheClaimGrantsWhatTheRowShows
     EXPECT_NE(Title(0), quest.Title.Value());
 }
 
+TEST_F(QuestsTest, AQuestThatTheGameDataLeavesWithoutARewardFailsTheScreenNamingIt) {
+    StartClient();
+    const auto ids = QuestIds();
+    ASSERT_FALSE(ids.empty());
+    const auto& quest = Core().GameData().GetDailyQuest(ids[0]);
+    auto& rewards = static_cast<DocumentList&>(const_cast<ReadOnlyList<Reward>&>(quest.Reward));
+    const auto shipped = quest.Reward.Records();
+    rewards = DocumentList(std::vector<const Document*>());
+    EnterHub();
+    Ui.Click("QuestsButton");
+    Settle();
+    rewards = DocumentList(shipped);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("The daily quest " + quest.Id + " has no reward.")));
+}
+
 TEST_F(QuestsTest, LooksFinishedAtEverySizeAndInBothLanguages) {
     StartClient();
     const auto ids = QuestIds();

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/accounts/account_info.h"
+#include "client/core/session/connection_service.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/resources.h"
@@ -25,6 +27,8 @@
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/quests.h"
 #include "shared/data/strategy/rewards.h"
+#include "shared/data/strategy/tournaments.h"
+#include "shared/server_api/profile_messages.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -182,6 +186,7 @@ protected:
             "  /Picture: {Image: {}}\n  /Glow: {Image: {}}\n"
             "  /Claim:\n    include: Widgets/Button\n" +
             RewardLabel("Reward") + RewardLabel("Claimed") +
+            "/Profile: {include: UI/Prefabs/Tournaments/TournamentRow}\n"
             "/League:\n"
             "  UiLeagueElement: {flatIcon: Flat, iconImage: Flat, scoreText: Score, spinningIcon: Spin, "
             "rawIconImage: Spin, currentsScoreText: Current, progressBarFill: Fill, renderTextureLeagueIcon: Spin}\n"
@@ -238,7 +243,7 @@ protected:
     engine::Handle<UiWidgetsTestCanvas> canvas_;
 };
 
-TEST_F(WidgetsTest, AQuestRowShowsItsFirstRewardAndAnIconOnlyWhereTheItemCanHaveOne) {
+TEST_F(WidgetsTest, AQuestRowShowsItsFirstRewardAndFailsNamingARewardThatItCannotShow) {
     const auto& gameData = Core().GameData();
     auto& row = Get<UiDailyQuestElement>("Quest");
 
@@ -250,12 +255,13 @@ TEST_F(WidgetsTest, AQuestRowShowsItsFirstRewardAndAnIconOnlyWhereTheItemCanHave
         const char* Item;
         std::int32_t Quantity;
         PictureRef Icon;
+        const char* Failure;
     };
     for (const Case& test : std::initializer_list<Case>{
-             {"Money", 1200, UiResourcesHelper::LoadFlatIcon(UiFlatIcon::MoneyColor)},
-             {"GoldCase", 1, UiResourcesHelper::InvalidImage()},
-             {"Experience", 50, nullptr},
-             {nullptr, 0, nullptr},
+             {"Money", 1200, UiResourcesHelper::LoadFlatIcon(UiFlatIcon::MoneyColor), ""},
+             {"GoldCase", 1, UiResourcesHelper::InvalidImage(), ""},
+             {"Experience", 50, nullptr, "Have no FlatIcon state for item Experience"},
+             {nullptr, 0, nullptr, "The achievement NoSuchAchievement has no reward."},
          }) {
         SCOPED_TRACE(test.Item ? test.Item : "no reward");
         if (test.Item) {
@@ -265,14 +271,73 @@ TEST_F(WidgetsTest, AQuestRowShowsItsFirstRewardAndAnIconOnlyWhereTheItemCanHave
         } else {
             achievement.Reward = {};
         }
-        ASSERT_NO_THROW(row.SetAchievement(achievement));
+        const std::string failure = FailureOf([&] { row.SetAchievement(achievement); });
+        EXPECT_THAT(failure, testing::HasSubstr(test.Failure));
+        EXPECT_EQ(failure.empty(), *test.Failure == 0) << failure;
+        EXPECT_EQ(Text("Quest/Progress/Text"), "0/3");
+        if (!failure.empty()) continue;
         for (const char* label : {"Quest/Reward", "Quest/Claimed"}) {
             EXPECT_EQ(Get<engine::Image>(std::string(label) + "/Icon").Picture, test.Icon) << label;
-            EXPECT_EQ(Text(std::string(label) + "/Text"), test.Item ? std::to_string(test.Quantity) : "") << label;
+            EXPECT_EQ(Text(std::string(label) + "/Text"), std::to_string(test.Quantity)) << label;
         }
-        EXPECT_EQ(Text("Quest/Progress/Text"), "0/3");
     }
     ExpectQuestPicturesFound();
+}
+
+TEST_F(WidgetsTest, ATournamentRowShowsThePrizeOfItsRankAndFailsNamingABandThatTheDataLeavesOut) {
+    const auto& gameData = Core().GameData();
+    auto& row = Get<UiTournamentRatingPlayerProfile>("Profile");
+    Core().ConnectionService.AccountInfo = std::make_shared<AccountInfo>();
+    Core().ConnectionService.AccountInfo->Id = "me";
+    ItemWithQuantity money;
+    money.Item = &gameData.GetItemTemplate("TournamentMoney");
+    money.Quantity = 400;
+    ItemWithQuantity experience;
+    experience.Item = &gameData.GetItemTemplate("Experience");
+    experience.Quantity = 20;
+    TournamentReward first;
+    first.RankMin = first.RankMax = 1;
+    first.Items = {&money};
+    TournamentReward empty;
+    empty.RankMin = empty.RankMax = 2;
+    TournamentReward fourth;
+    fourth.RankMin = fourth.RankMax = 4;
+    fourth.Items = {&experience};
+    TournamentReward fifth;
+    fifth.RankMin = fifth.RankMax = 5;
+    fifth.Items = {&money};
+    Tournament cup;
+    cup.Id = "Cup";
+    cup.Rewards = {&first, &empty, &fourth, &fifth};
+
+    struct Case {
+        std::int32_t Rank;
+        bool Shown;
+        const char* Failure;
+    };
+    for (const Case& test : std::initializer_list<Case>{
+             {1, true, ""},
+             {0, false, ""},
+             {6, false, ""},
+             {2, true, "The tournament Cup has no reward for the rank 2."},
+             {3, true, "The tournament Cup has no reward for the rank 3."},
+             {4, true, "Have no FlatIcon state for item Experience"},
+         }) {
+        SCOPED_TRACE(test.Rank);
+        api::TournamentRatingInfo info;
+        info.Profile = std::make_shared<api::BriefProfileInfo>();
+        info.Profile->Id = "someone";
+        info.Rank = test.Rank;
+        const std::string failure = FailureOf([&] { row.SetPlayer(info, cup, Core()); });
+        EXPECT_THAT(failure, testing::HasSubstr(test.Failure));
+        EXPECT_EQ(failure.empty(), *test.Failure == 0) << failure;
+        EXPECT_EQ(Get<engine::Image>("Profile/Prize/Icon").IsEnabled(), test.Shown);
+        if (test.Shown && failure.empty()) {
+            EXPECT_EQ(Text("Profile/Prize/Amount"), "400");
+            EXPECT_EQ(Get<engine::Image>("Profile/Prize/Icon").Picture,
+                      UiResourcesHelper::LoadFlatIcon(UiFlatIcon::TournamentMoneyColor));
+        }
+    }
 }
 
 TEST_F(WidgetsTest, AQuestRowIsFinishedWhenItsCountIsReachedAndAGoalOfNothingIsReachedAtOnce) {
