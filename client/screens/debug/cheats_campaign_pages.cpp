@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/failures.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/matchmaker_service.h"
@@ -55,7 +56,8 @@ std::vector<std::pair<std::string, std::vector<const CampaignMission*>>> UiCheat
     const ReadOnlyList<CampaignMission>& missions) {
     std::vector<std::pair<std::string, std::vector<const CampaignMission*>>> chapters;
     for (const CampaignMission& mission : missions) {
-        if (!mission.Chapter) continue;
+        if (!mission.Chapter)
+            throw InvalidOperationException("The campaign mission " + mission.Id + " has no chapter.");
         const std::string name = mission.Chapter->ChapterName.Value();
         auto found = std::ranges::find(chapters, name, [](const auto& chapter) { return chapter.first; });
         if (found == chapters.end()) {

@@ -208,9 +208,7 @@ void UiCheats::AddItemCommand(const std::string& itemId, std::int32_t count) {
 
 std::string UiCheats::GetSearchText(const ItemTemplate& item) const {
     std::string type = EnumName(item.Type);
-    if (const auto* weapon = GameData().FindWeaponTemplate(item.Id); weapon && item.Type == ItemType::Weapon) {
-        type += " - " + EnumName(weapon->Type);
-    }
+    if (item.Type == ItemType::Weapon) type += " - " + EnumName(GameData().GetWeaponTemplate(item.Id).Type);
     return fmt::format("{}{}   [{}]", item.DisplayName.Value(), item.Id, type);
 }
 

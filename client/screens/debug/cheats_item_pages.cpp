@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/enums.h"
+#include "base/failures.h"
 #include "client/core/game_services.h"
 #include "client/screens/debug/cheats_canvas.h"
 #include "client/ui/models/playcards_helper.h"
@@ -30,6 +31,13 @@ namespace {
 constexpr std::int32_t HighestLevel = std::numeric_limits<std::int32_t>::max();
 constexpr engine::Color CheatGrey{.R = 0.5F, .G = 0.5F, .B = 0.5F, .A = 1};
 
+/// The item that a weapon, car or playcard is held as; the game data gives each one.
+template <class Template>
+const ItemTemplate& ItemOf(const Template& owner, std::string_view kind) {
+    if (!owner.Item) throw InvalidOperationException(fmt::format("The {} {} has no item.", kind, owner.Id));
+    return *owner.Item;
+}
+
 }  // namespace
 
 void UiCheats::ShowItems() {
@@ -52,7 +60,7 @@ void UiCheats::LevelUpCard(const strategy::PlaycardComponent& playcard, std::int
 }
 
 UiCheatsReelScrollData UiCheats::GetPlaycardCheatData(const PlaycardTemplate& playcard) {
-    const ItemTemplate& item = *playcard.Item;
+    const ItemTemplate& item = ItemOf(playcard, "playcard");
     const std::string search = GetSearchText(item);
     const Entity* entity = GameWorld().Strategy().Items.ListPlaycards(playcard.Id).FirstOrNull();
     if (!entity) {
@@ -120,21 +128,19 @@ void UiCheats::ShowPlaycards() {
         first.ButtonsData.push_back(ButtonData("to lvl max", [everyCardTo] { everyCardTo(HighestLevel); }));
     }
     currentData_.push_back(std::move(first));
-    for (const auto& playcard : templates) {
-        if (playcard.Item) currentData_.push_back(GetPlaycardCheatData(playcard));
-    }
+    for (const auto& playcard : templates) currentData_.push_back(GetPlaycardCheatData(playcard));
     UpdateData();
 }
 
 void UiCheats::ShowWeapons() {
     currentData_ = {};
     for (const auto& weapon : GameData().GetWeaponTemplates()) {
-        if (!weapon.Item) continue;
-        currentData_.push_back({.Id = weapon.Id,
-                                .Text = fmt::format("{} [{}] ({})", weapon.Item->DisplayName.Value(),
-                                                    EnumName(weapon.Type), Quantity(weapon.Id)),
-                                .SearchText = GetSearchText(*weapon.Item),
-                                .ButtonsData = {ButtonData("Add", [this, id = weapon.Id] { AddItem(id, 1); })}});
+        const ItemTemplate& item = ItemOf(weapon, "weapon");
+        currentData_.push_back(
+            {.Id = weapon.Id,
+             .Text = fmt::format("{} [{}] ({})", item.DisplayName.Value(), EnumName(weapon.Type), Quantity(weapon.Id)),
+             .SearchText = GetSearchText(item),
+             .ButtonsData = {ButtonData("Add", [this, id = weapon.Id] { AddItem(id, 1); })}});
     }
     UpdateData();
 }
@@ -143,9 +149,9 @@ void UiCheats::ShowCars() {
     currentData_.clear();
     currentData_.push_back(AddAllItemsLine());
     for (const auto& car : GameData().GetCarTemplates()) {
-        if (!car.Item) continue;
+        const ItemTemplate& item = ItemOf(car, "car");
         currentData_.push_back(CheatDataWithAddButtons(
-            car.Id, fmt::format("{} ({})", car.Item->DisplayName.Value(), Quantity(car.Id)), GetSearchText(*car.Item)));
+            car.Id, fmt::format("{} ({})", item.DisplayName.Value(), Quantity(car.Id)), GetSearchText(item)));
     }
     UpdateData();
 }

@@ -1,5 +1,7 @@
 // The raid map and the debug menu.
 
+#include <functional>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -33,6 +35,7 @@
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/items.h"
 #include "shared/data/strategy/leagues.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/weapons.h"
@@ -307,6 +310,51 @@ TEST_F(RaidsAndDebugTest, APageThatFailsToBuildIsReportedOnceAndTheMenuGoesOn) {
     Ui.Step(2);
     EXPECT_EQ(Cheats().CurrentPage(), "Shop");
     EXPECT_FALSE(Cheats().CurrentData().empty());
+}
+
+TEST_F(RaidsAndDebugTest, APageFailsNamingWhatTheGameDataLeavesOutOfAMissionATemplateOrAWeaponItem) {
+    const auto& data = *Player.Data;
+    auto& mission = const_cast<CampaignMission&>(data.GetCampaignMission("Mission02_1"));
+    auto& weapon = const_cast<WeaponTemplate&>(*data.GetWeaponTemplates().begin());
+    auto& car = const_cast<CarTemplate&>(*data.GetCarTemplates().begin());
+    auto& playcard = const_cast<PlaycardTemplate&>(*data.GetPlaycardTemplates().begin());
+    auto& money = const_cast<ItemTemplate&>(data.GetItemTemplate("Money"));
+    struct Case {
+        const char* Page;
+        std::function<void()> Break;
+        std::function<void()> Mend;
+        std::string Failure;
+    };
+    const auto chapter = mission.Chapter;
+    const auto weaponItem = weapon.Item;
+    const auto carItem = car.Item;
+    const auto playcardItem = playcard.Item;
+    const Case cases[] = {
+        {"Missions", [&] { mission.Chapter = {}; }, [&] { mission.Chapter = chapter; },
+         "The campaign mission Mission02_1 has no chapter."},
+        {"Weapons", [&] { weapon.Item = {}; }, [&] { weapon.Item = weaponItem; },
+         "The weapon " + weapon.Id + " has no item."},
+        {"Cars", [&] { car.Item = {}; }, [&] { car.Item = carItem; }, "The car " + car.Id + " has no item."},
+        {"Playcards", [&] { playcard.Item = {}; }, [&] { playcard.Item = playcardItem; },
+         "The playcard " + playcard.Id + " has no item."},
+        {"Items", [&] { money.Type = ItemType::Weapon; }, [&] { money.Type = ItemType::Special; },
+         "Unable find WeaponTemplate with Id 'Money'."},
+    };
+    ASSERT_EQ(money.Type, ItemType::Special);
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Page);
+        test.Break();
+        Cheats().SelectTab(test.Page);
+        Ui.Step(3);
+        test.Mend();
+        EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::AllOf(testing::HasSubstr("could not be built"),
+                                                                      testing::HasSubstr(test.Failure))));
+        Cheats().SelectTab("Player");
+        Ui.Step(3);
+    }
 }
 
 TEST_F(RaidsAndDebugTest, ThePlaycardsTabOffersTheLevelsBelowTheCardsAndTellsTheCopiesCollected) {
