@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "base/failures.h"
 #include "engine/animation/tween.h"
 #include "engine/scene/fields.h"
@@ -143,11 +145,9 @@ void UiTutorialSkullReward::OnFirstFrame() {
     const engine::Screen& screen = engine::Screen::Current();
     const float width = static_cast<float>(screen.Width);
     const float height = static_cast<float>(std::max(screen.Height, 1));
-    if (engine::Animator* gold = goldCaseAnimator_.Get()) {
-        engine::Node& node = gold->GetNode();
-        const engine::Vec3 at = node.LocalPosition();
-        node.SetLocalPosition({CaseX(width, height), at.Y, at.Z});
-    }
+    engine::Node& goldCase = GoldCase().GetNode();
+    const engine::Vec3 standing = goldCase.LocalPosition();
+    goldCase.SetLocalPosition({CaseX(width, height), standing.Y, standing.Z});
     if (UiWinSceneAnimator* scene = sceneAnimator_.Get()) {
         scene->OnShow.Connect(*this, [this] { StartRoutine(Sequence()).Forget(); });
         // The chest sits at the middle of the left edge, at its own depth. A scene drawn on the screen's canvas has
@@ -169,17 +169,27 @@ void UiTutorialSkullReward::OnFirstFrame() {
     }
 }
 
+engine::Animator& UiTutorialSkullReward::GoldCase() const {
+    engine::Animator* gold = goldCaseAnimator_.Get();
+    if (!gold) throw InvalidOperationException("The skull reward has no goldCaseAnimator.");
+    return *gold;
+}
+
 engine::Task<> UiTutorialSkullReward::Sequence() {
     static const engine::NameHash open("Open");
     static const engine::NameHash close("Close");
-    if (engine::Animator* gold = goldCaseAnimator_.Get(); gold && gold->IsInitialized()) gold->SetTrigger(open);
+    if (GoldCase().IsInitialized()) GoldCase().SetTrigger(open);
     co_await engine::WaitSeconds(1);
-    for (std::size_t i = 0; i < std::min(SkullCount, skulls_.size()); ++i) {
+    if (skulls_.size() < SkullCount) {
+        throw InvalidOperationException(
+            fmt::format("The skull reward has {} skulls of {}.", skulls_.size(), SkullCount));
+    }
+    for (std::size_t i = 0; i < SkullCount; ++i) {
         StartRoutine(Fly(skulls_[i])).Forget();
         co_await engine::WaitSeconds(0.25f);
     }
     co_await engine::WaitSeconds(1);
-    if (engine::Animator* gold = goldCaseAnimator_.Get()) gold->SetTrigger(close);
+    GoldCase().SetTrigger(close);
     OnSkullEarned.Raise();
     co_await engine::WaitSeconds(2.5f);
     OnEnded.Raise();
@@ -187,14 +197,13 @@ engine::Task<> UiTutorialSkullReward::Sequence() {
 
 engine::Task<> UiTutorialSkullReward::Fly(engine::Handle<engine::Node> skull) {
     static const engine::NameHash hit("Hit");
-    engine::Animator* gold = goldCaseAnimator_.Get();
-    if (!skull || !gold) co_return;
-    const engine::Vec3 target = gold->GetNode().Position();
+    if (!skull) throw InvalidOperationException("A skull of the skull reward is missing.");
+    const engine::Vec3 target = GoldCase().GetNode().Position();
     engine::Node* parent = skull->Parent();
     const engine::Vec3 local = parent ? parent->InverseTransformPoint(target) : target;
     engine::TweenScale(*skull, {0.05f, 0.05f, 0.05f}, 1).Forget();
     co_await engine::TweenPosition(*skull, local, 0.5f, engine::Ease::InQuad);
-    if (engine::Animator* arrived = goldCaseAnimator_.Get()) arrived->SetTrigger(hit);
+    GoldCase().SetTrigger(hit);
     if (skull) skull->SetActive(false);
     OnSkullEarned.Raise();
 }

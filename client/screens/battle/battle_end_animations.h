@@ -132,6 +132,8 @@ protected:
 private:
     engine::Task<> Sequence();
     engine::Task<> Fly(engine::Handle<engine::Node> skull);
+    /// The golden case that the scene must have.
+    engine::Animator& GoldCase() const;
 
     engine::Handle<UiWinSceneAnimator> sceneAnimator_;
     std::vector<engine::Handle<engine::Node>> skulls_;

@@ -152,6 +152,48 @@ UiTutorialSkullReward:
     EXPECT_EQ(earned, 5);
 }
 
+TEST_F(BattleEndAnimationsTest, ASkullRewardWithoutItsCaseOrItsFourSkullsFailsNamingWhatIsMissing) {
+    Start();
+    EnterBattle();
+    Engine.Mount({{"assets/ui/prefabs/threeskulls.prefab", R"(
+UiTutorialSkullReward:
+  sceneAnimator: Stage
+  skulls: [Stage/S1, Stage/S2, Stage/S3]
+  goldCaseAnimator: Stage/Case
+  chestObject: Stage/Chest
+/Stage:
+  UiWinSceneAnimator:
+  Animator:
+  /Case: {Animator: }
+  /S1: {}
+  /S2: {}
+  /S3: {}
+  /Chest: {}
+)"}});
+    struct Case {
+        const char* Name;
+        const char* Scene;
+        bool CaseGone;
+        const char* Failure;
+    };
+    for (const Case& test : {
+             Case{"case gone", "3DObjects/UiAnimations/TutorialWin", true, "The skull reward has no goldCaseAnimator."},
+             Case{"three skulls", "Prefabs/ThreeSkulls", false, "The skull reward has 3 skulls of 4."},
+         }) {
+        SCOPED_TRACE(test.Name);
+        auto& reward = Place<UiTutorialSkullReward>(test.Scene);
+        int earned = 0;
+        reward.OnSkullEarned.Connect(reward, [&earned] { ++earned; });
+        engine::Node& stage = *reward.GetNode().FindChild("Stage");
+        if (test.CaseGone) stage.FindChild("Rig/Case")->DestroyNow();
+        Engine.Step(1, 0.05f);
+        stage.GetComponent<UiWinSceneAnimator>()->OnShowEvent();
+        Wait(6);
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr(test.Failure)));
+        EXPECT_EQ(earned, 0);
+    }
+}
+
 TEST_F(BattleEndAnimationsTest, TheTutorialsWinStandsTheCaseOnItsPlinthAndKeepsEveryPartOnTheScreen) {
     Start();
     EnterBattle();
