@@ -190,6 +190,7 @@ PictureRef UiBackgroundCanvas::GetSpriteByState(const UiState* state) {
 }
 
 std::string UiBackgroundCanvas::GetSpritePathForGlobalMap() const {
+    // Only a player's world gives a current chapter; before it arrives the default district stands in.
     const LocationMap* map = UiHelper<SingleCampaignHelper>().GetLocationMapForGlobalMap();
     return LocationMaps + (map ? map->Id : std::string(DefaultLocationMap)) + ".tga";
 }

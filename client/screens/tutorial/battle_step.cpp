@@ -97,7 +97,7 @@ UiTutorialBattleStep UiTutorialBattleStep::AddToList(std::vector<UiTutorialBattl
 
 bool UiTutorialBattleStep::IsCurrentStep(const TacticalGameService* service) const {
     if (!service) throw ArgumentNullException("service");
-    if (!service->GameWorld) return false;
+    if (!service->GameWorld) return false;  // no battle has started yet: no step of the script is current
     const auto& tactical = service->GameWorld->Tactical();
     const auto& mission = tactical.Grid.GetMission();
     if (!MissionId.empty() && MissionId != mission.MapId) return false;

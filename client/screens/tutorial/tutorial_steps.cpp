@@ -260,6 +260,7 @@ void GetMissionReward1::UpdateTutorialUi(const UiState& state) {
         const auto& items = Strategy().Items;
         CompleteTutorialMissionCommand complete;
         complete.CampaignMissionId = Text(FirstMission);
+        // A player without a car sends none: the cars are the player's, not the game data's.
         for (const auto& car : items.ListCars()) {
             complete.CarItemId = items.GetItem(car).Id;
             break;
@@ -415,6 +416,7 @@ bool StartTraining::EndRestriction(const UiTutorialEvent&) { return !IsTrainingA
 
 void StartTraining::UpdateTutorialUi(const UiState& state) {
     if (state.IsExactly<UiMainState>()) {
+        // Whether the player holds the fighter is the player's state; without it there is nothing to put in.
         if (const auto president = OwnedPlaycard(President)) {
             AddToSquadCommand add;
             add.PlaycardItemId = president->PlaycardComponent->Id;
