@@ -507,7 +507,9 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
         HideSelectionArrow(*card);
     }
     if (IsMyStep() && !_waitEndTurn && counts && !haveActions && !IsEnemy(*card)) {
-        Log().Debug("OnActionComplete haveAction=false card=" + card->GetNode().Name());
+        const auto* character = dynamic_cast<const Character*>(card);
+        Log().Debug("OnActionComplete haveAction=false card=" +
+                    (character ? character->ToString() : card->GetNode().Name()));
         NextCard(static_cast<ICharacter*>(nullptr));
     }
     ICharacter* current = CurrentPlaycard();

@@ -474,6 +474,30 @@ TEST(BattleSceneControllerTest, ALifeChangeShowsItsNumberAndABlowOnlyWhereOneLan
     }
 }
 
+TEST(BattleSceneControllerTest, AFighterOutOfActionsIsLoggedByItsTextFormAsTheTurnMovesOn) {
+    Battle battle(std::string(Looks) + "UiBattleSettings: {Id: 1}\n");
+    const std::int32_t hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}}).Id();
+    battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+    Controller scene;
+    BattleSceneController& view = *scene.view;
+    FillTemplates(battle.Data(), view.cachedTemplates);
+    view.Hud = &scene.hud;
+    PublishingSink sink(battle);
+    view.Init(battle.Services, sink, TeamId::Team1);
+    view.EventsQueue()->Init();
+    scene.Spawn(1.0f / 30);
+    ASSERT_EQ(view.CurrentTeamID, TeamId::Team1);
+    battle.ActionPoints(TeamId::Team1) = 0;
+    auto& figure = *dynamic_cast<PlayFigure*>(view.GetEntityByID(hero));
+    ASSERT_FALSE(figure.model()->HaveActions());
+
+    const auto before = MemoryLogs::Contents().size();
+    view.OnActionComplete(&figure, nullptr);
+    EXPECT_NE(MemoryLogs::Contents().substr(before).find("OnActionComplete haveAction=false card=" + figure.ToString()),
+              std::string::npos);
+}
+
 TEST(BattleSceneControllerTest, ValuesReachTheModelBeforeThePanelIsRefreshed) {
     SmallBattle fight;
     PlayFigure& hero = fight.Figure(fight.hero);
