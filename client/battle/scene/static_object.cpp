@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/view/tactical_view.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
@@ -73,6 +74,13 @@ void StaticObject::IsInverseWorld(bool inverse) {
     InitializeZone();
 }
 
+CellState StaticObject::StateOf(Point cell) const {
+    // The battle's cells, as its view reads them from the world's grid, which the view holds before the map is
+    // mirrored and drawn; a map scene without a view has only the states that its grid was made with.
+    if (const auto* view = world->GetNode().GetComponent<TacticalViewBase>()) return view->GetCellState(cell);
+    return world->GetCellState(cell);
+}
+
 void StaticObject::InitializeZone() {
     if (!world) return;
     const engine::Bounds bounds = Footprint();
@@ -88,7 +96,7 @@ void StaticObject::InitializeZone() {
     for (int x = static_cast<int>(std::floor(from.X)); x <= static_cast<int>(std::floor(to.X)); ++x) {
         for (int z = static_cast<int>(std::floor(from.Z)); z <= static_cast<int>(std::floor(to.Z)); ++z) {
             const Point cell{z, x};
-            const CellState state = world->GetCellState(cell);
+            const CellState state = StateOf(cell);
             if (state == CellState::LargeStaticObstacle || state == CellState::SmallStaticObstacle)
                 Zone.push_back(cell);
             shield = shield || state == CellState::LargeStaticObstacle;

@@ -6,6 +6,7 @@
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/world/physics.h"
+#include "shared/data/formulas/cell_state.h"
 #include "shared/data/model/point.h"
 
 namespace scorvex::engine {
@@ -47,6 +48,8 @@ private:
     engine::Vec3 ToMap(engine::Vec3 world) const;
     engine::Vec3 FromMap(engine::Vec3 local) const;
     engine::Task<> PlaceShield(engine::Vec3 point);
+    /// The state of a cell of the battle's grid.
+    CellState StateOf(Point cell) const;
 
     engine::Renderer* _render = nullptr;
     engine::Vec3 DefaultCenterPosition;

@@ -1,8 +1,11 @@
 // The battle scene controller over real battles: a whole bot battle spawned and played through it, the reactions
 // that change a figure's values, the end of a turn with and without a new round, and the end of the battle.
 
+#include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/static_object.h"
 #include "client/battle/view/event_wrapper.h"
 #include "client/battle/view/internal_events.h"
+#include "engine/world/physics.h"
 #include "shared/events/ability_events.h"
 #include "tests/client/battle/quiet_hud.h"
 #include "tests/client/battle/scene_controller_fixture.h"
@@ -279,6 +282,38 @@ TEST(BattleSceneControllerTest, TheMapIsSetUpFromTheWorldsGridAndAWorldWithoutIt
     const ServiceContainer noWorld(nullptr);
     EXPECT_ANY_THROW(worldless.view->Init(noWorld, sink, TeamId::Team1));
     EXPECT_FALSE(worldless.view->IsMapInitialized);
+}
+
+// The props of the map's scene take the cells under them from the world's grid as the map is set up, so that a
+// wall's cells are its own and a shield shows over it.
+TEST(BattleSceneControllerTest, TheMapsPropsFindTheirCellsInTheWorldsGridAsTheMapIsSetUp) {
+    TestEngine engine;
+    engine.Mount({{"assets/_prefabs/tactical/hud/sheild.prefab", "Box: {}\n"}});
+    Battle battle("", R"(
+        ..........
+        ..........
+        ...#......
+        ..........
+        ..........
+        ..........
+        ..........
+        ..........
+        ..........
+        ..........)");
+    engine::Node& root = engine::Node::Create("Battle");
+    engine::Node& wall = engine::Node::Create("Wall", &root);
+    // Cell (3, 2) of the plain world: ortho (2, 0, 3).
+    wall.SetLocalPosition({-0.98f * 2, 0, -0.98f * 3});
+    wall.AddComponent<engine::BoxCollider>().Size = {0.5f, 1, 0.5f};
+    StaticObject& prop = wall.AddComponent<StaticObject>();
+    root.AddComponent<Map3D>();
+    auto& view = root.AddComponent<BattleSceneController>();
+    Spectator sink;
+    view.Init(battle.Services, sink, TeamId::Team2);
+    EXPECT_THAT(prop.Zone, testing::ElementsAre(Point{3, 2}));
+    for (int i = 0; i < 10 && !prop.safeIcon(); ++i) engine.Step(1, 1.0f / 30);
+    EXPECT_TRUE(prop.safeIcon()) << "a wall's shield";
+    root.DestroyNow();
 }
 
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
