@@ -343,6 +343,41 @@ TEST_F(BattleGroundTest, EveryWallAndCoverOfAShippedMapIsAStaticObjectThatFades)
     }
 }
 
+// Each wall and each piece of cover of a shipped map stands on the cells of its kind in the battle's grid, as the
+// view reads them, in the plain and in the mirrored world.
+TEST_F(BattleGroundTest, EveryPropOfAShippedMapStandsOnTheCellsOfItsKind) {
+    for (const content::LocationGrid& location : Maps()) {
+        SCOPED_TRACE(location.Id);
+        engine::Node& scene = Open(location, 1280, 720);
+        Fight fight(location);
+        auto& view = scene.AddComponent<test::FakeView>();
+        view.services = &fight.battle.Services;
+        view.gridData = fight.battle.Helpers().Grid.Get().GetComponent<GridComponent>();
+        Map3D& map = *scene.GetComponent<Map3D>();
+        const int columns = static_cast<int>(location.Rows.front().size());
+        const int rows = static_cast<int>(location.Rows.size());
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(mirrored ? "mirrored" : "plain");
+            map.Tiles.Initialize(TileMath::BattleTileSize, columns, rows, mirrored);
+            map.InverseObjects(mirrored);
+            for (const auto& [group, kind] : {std::pair{"Walls", '#'}, std::pair{"Cover", '+'}}) {
+                for (const engine::Node* obstacle : scene.FindChild(group)->Children()) {
+                    SCOPED_TRACE(obstacle->Name());
+                    const auto* prop = obstacle->GetComponent<StaticObject>();
+                    ASSERT_TRUE(prop);
+                    EXPECT_FALSE(prop->Zone.empty());
+                    for (const Point cell : prop->Zone) {
+                        EXPECT_EQ(location.Rows[static_cast<std::size_t>(cell.Y)][static_cast<std::size_t>(cell.X)],
+                                  kind)
+                            << cell.ToString();
+                    }
+                }
+            }
+        }
+        scene.DestroyNow();
+    }
+}
+
 TEST_F(BattleGroundTest, AMirroredMapPutsEveryPropInItsMirroredPlace) {
     for (const content::LocationGrid& location : Maps()) {
         SCOPED_TRACE(location.Id);
