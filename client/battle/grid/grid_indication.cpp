@@ -86,8 +86,7 @@ TileRecords GridIndication::UpdateGrid(const IDynamicObject* obj, bool showMovem
                 Shared<Ability> own;
                 for (const Shared<Ability>& ability : *abilities) {
                     if (ProviderType(*ability) != IdentityType::Playcard) continue;
-                    const AbilityTemplate* found = gameData->FindAbilityTemplate(ability->TemplateId);
-                    if (found && !found->IsPassive()) {
+                    if (!gameData->GetAbilityTemplate(ability->TemplateId).IsPassive()) {
                         own = ability;
                         break;
                     }
@@ -98,13 +97,12 @@ TileRecords GridIndication::UpdateGrid(const IDynamicObject* obj, bool showMovem
 
                 const char* attackId = model->data->RangedWeapon() ? "RangedAttack" : "MeleeAttack";
                 Shared<Ability> attack;
-                // Data without the basic attack draws no attack edge; the view's queries never fail for missing data.
-                if (gameData->FindAbilityTemplate(attackId)) {
-                    for (const Shared<Ability>& ability : *abilities) {
-                        if (ability->TemplateId == attackId) {
-                            attack = ability;
-                            break;
-                        }
+                // Game data without the basic attack fails here, naming it.
+                gameData->GetAbilityTemplate(attackId);
+                for (const Shared<Ability>& ability : *abilities) {
+                    if (ability->TemplateId == attackId) {
+                        attack = ability;
+                        break;
                     }
                 }
                 const auto magazine = model->data->WeaponMagazine();
@@ -165,8 +163,7 @@ Zone GridIndication::GetAbilityZone(const Ability& ability, Point startPosition)
     const auto* helpers = services ? services->Find<TacticalHelpers>() : nullptr;
     if (!helpers) return {};
     Zone points = helpers->Playcards.GetAbilityPointsFromZone(ability, startPosition);
-    const GameData* gameData = view_->GameData();
-    const AbilityTemplate* found = gameData ? gameData->FindAbilityTemplate(ability.TemplateId) : nullptr;
+    const AbilityTemplate* found = view_->GetAbilityTemplate(ability.TemplateId);
     if (found && found->Type == AbilityType::Self && points.size() <= 1) {
         return view_->GetImpactZone(startPosition, startPosition, &ability);
     }

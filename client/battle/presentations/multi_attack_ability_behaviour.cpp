@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/failures.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/view/event_queue_handler.h"
 #include "client/battle/view/tactical_view.h"
@@ -33,7 +34,8 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
     result->mainTargetPosition = e.TargetPosition;
 
     EventQueueHandler* queue = Queue();
-    if (!queue) return result;
+    // The shots are read from the queue of the owner's battle view, as every presentation reads its follow-ups.
+    if (!queue) throw NullReferenceException();
     std::vector<WrapperPtr>& events = queue->events;
 
     // Another fighter's failed roll of the same ability says nothing of this use.

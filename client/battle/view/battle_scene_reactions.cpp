@@ -463,8 +463,7 @@ SequencePtr BattleSceneController::OnApplyAbility(const WrapperPtr& e) {
     sequence->Add([this, handle, abilityId] {
         auto* character = dynamic_cast<ICharacter*>(handle.Get());
         if (IsMyStep() || !character || !IsEnemy(*character)) return ActionStatus::Next;
-        const scorvex::GameData* gameData = Data();
-        const auto* ability = gameData ? gameData->FindAbilityTemplate(abilityId) : nullptr;
+        const AbilityTemplate* ability = GetAbilityTemplate(abilityId);
         const bool self = ability && ability->Type == AbilityType::Self;
         if (character != CurrentPlaycard() || self) NextCard(character);
         return ActionStatus::Next;
@@ -491,8 +490,7 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
     if (!card || !card->model()) return;
     bool counts = true;
     if (ability) {
-        const scorvex::GameData* gameData = Data();
-        const auto* found = gameData ? gameData->FindAbilityTemplate(ability->TemplateId()) : nullptr;
+        const AbilityTemplate* found = GetAbilityTemplate(ability->TemplateId());
         counts = found && !found->IsPassive() && ability->Owner() == card;
     }
     _isSelectTile = false;

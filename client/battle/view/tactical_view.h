@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,6 +25,7 @@
 namespace scorvex {
 
 class Ability;
+struct AbilityTemplate;
 class BattleEntity;
 class DeathAnimationController;
 class GameData;
@@ -88,6 +90,9 @@ public:
     /// Null while no world can be read.
     const scorvex::GameData* GameData() const;
     scorvex::GameWorld* GameWorld() const;
+    /// The ability's template, or null while no world can be read. An id that the game data lacks fails as its
+    /// lookup does, naming the id.
+    const AbilityTemplate* GetAbilityTemplate(const std::string& id) const;
     /// The battle runs in the game's own scene, never in a scene made to try it out.
     static constexpr bool IsDebugScene() { return false; }
 

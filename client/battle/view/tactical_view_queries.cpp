@@ -81,6 +81,11 @@ const scorvex::GameData* TacticalViewBase::GameData() const {
     return services ? services->Find<scorvex::GameData>() : nullptr;
 }
 
+const AbilityTemplate* TacticalViewBase::GetAbilityTemplate(const std::string& id) const {
+    const scorvex::GameData* gameData = GameData();
+    return gameData ? &gameData->GetAbilityTemplate(id) : nullptr;
+}
+
 scorvex::GameWorld* TacticalViewBase::GameWorld() const {
     const IServiceProvider* services = WorldServices();
     return services ? services->Find<scorvex::GameWorld>() : nullptr;

@@ -1,6 +1,10 @@
 // The battle scene controller over real battles: a whole bot battle spawned and played through it, the reactions
 // that change a figure's values, the end of a turn with and without a new round, and the end of the battle.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/scene/static_object.h"
 #include "client/battle/view/event_wrapper.h"
@@ -714,6 +718,48 @@ TEST(BattleSceneControllerTest, AUseThatTookTheScreensInputGivesItBackWhenItEnds
         }
         ASSERT_TRUE(shown->IsComplete);
         EXPECT_EQ(told, c.told) << "the screens' input is taken and given back in pairs";
+    }
+}
+
+/// A presentation of an ability by its id alone.
+struct NamedPresentation final : IAbilityBehaviour {
+    NamedPresentation(std::string id, IDynamicObject& owner) : id(std::move(id)), owner(&owner) {}
+    const std::string& TemplateId() const override { return id; }
+    IDynamicObject* Owner() const override { return owner; }
+    SequencePtr Use(const WrapperPtr&) override { return nullptr; }
+    void Initialize(const Shared<Ability>&, AbilityType) override {}
+    void Cancel() override {}
+
+    std::string id;
+    IDynamicObject* owner;
+};
+
+TEST(BattleSceneControllerTest, AnAbilityThatTheGameDataLacksFailsWhereTheViewReadsItsTemplate) {
+    struct Case {
+        const char* name;
+        std::function<void(SmallBattle&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"an opponent's use, which makes its user current by the template's type",
+         [](SmallBattle& fight) {
+             fight.View().CurrentTeamID = TeamId::Team2;
+             AbilityIsUsedEvent used;
+             used.AbilityTemplateId = Text("Gone");
+             auto wrapper = std::make_shared<EventWrapper>();
+             wrapper->sourceId = fight.thug;
+             wrapper->evt = AnyOf<IEvent>(used);
+             fight.View().OnApplyAbility(wrapper)->Next();
+         }},
+        {"the end of a presentation, which counts as an action unless its template is passive",
+         [](SmallBattle& fight) {
+             NamedPresentation gone("Gone", fight.Figure(fight.hero));
+             fight.View().OnActionComplete(&fight.Figure(fight.hero), &gone);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallBattle fight;
+        EXPECT_EQ(FailureOf([&] { c.act(fight); }), "Unable find AbilityTemplate with Id 'Gone'. (Parameter 'id')");
     }
 }
 

@@ -175,6 +175,15 @@ TEST_F(GridIndicationTest, TheFightersOwnAbilityShowsWhileItHasChargesAndIsReady
     EXPECT_FALSE(indication.GetAbilityZone(shout, {4, 4}).empty());
 }
 
+TEST_F(GridIndicationTest, AnAbilityThatTheGameDataLacksFailsTheZonesThatWouldShowIt) {
+    const Shared<Ability> lob = battle.Get(hero->model()->Id).GetAbility("Lob");
+    ASSERT_TRUE(lob);
+    lob->TemplateId = "Gone";
+    const std::string failure = "Unable find AbilityTemplate with Id 'Gone'. (Parameter 'id')";
+    // Unarmed, the fighter's zones pick its first own ability that is not passive.
+    EXPECT_EQ(FailureOf([&] { indication.UpdateGrid(hero, true, false); }), failure);
+}
+
 TEST_F(GridIndicationTest, AMovePreviewDrawsTheRouteAndTheTileAndCostsItsSteps) {
     const Vec3 target = Vector3Extend::From({4, 3});
     const std::int32_t cost = indication.PreviewMove(*hero, target);

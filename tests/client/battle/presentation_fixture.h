@@ -289,12 +289,14 @@ protected:
         auto& figure = node.AddComponent<StandInFighter>();
         figure.at = Vector3Extend::From(entity.Position()->ToPoint());
         node.SetLocalPosition(figure.GetLocalPosition());
-        // Hands at the height of a figure's, for what it takes into them.
+        // Hands and a head at the height of a figure's, for what it takes into them or puts on.
         auto& holders = node.AddComponent<BodyHolders>();
         holders.RightHand = &engine::Node::Create("RightHand", &node);
         holders.RightHand->SetLocalPosition({0.2f, 1.1f, 0.1f});
         holders.LeftHand = &engine::Node::Create("LeftHand", &node);
         holders.LeftHand->SetLocalPosition({-0.2f, 1.1f, 0.1f});
+        holders.Head = &engine::Node::Create("Head", &node);
+        holders.Head->SetLocalPosition({0, 1.7f, 0});
         figure.Initialize(&View());
         figure.model()->IsEnemy = enemy;
         figure.model()->UpdateData(entity);

@@ -24,6 +24,7 @@
 #include "client/battle/presentations/revenge_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/prop_strikes.h"
+#include "client/battle/presentations/signature/signature_behaviour.h"
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
 #include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
 #include "client/battle/presentations/trap_activation_ability.h"
@@ -39,6 +40,7 @@
 #include "shared/events/attribute_events.h"
 #include "shared/events/battlefield_events.h"
 #include "tests/client/battle/presentation_stage.h"
+#include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex::test {
 namespace {
@@ -75,9 +77,21 @@ protected:
     }
 };
 
+/// A signature presentation whose props the test hands to its owner.
+class PropHolder final : public SignatureAbilityBehaviour {
+public:
+    static const RecordType& Table();
+    using SignatureAbilityBehaviour::Holder;
+    engine::Node* Equip(const engine::OptionalHandle<engine::Node>& prop, Holder holder) {
+        card = GetOwnerAsCharacter();
+        return EquipProp(prop, holder);
+    }
+};
+
 SCORVEX_COMPONENT(NotingWeapon, IWeapon)
 SCORVEX_COMPONENT(RecordingHud, HUDLayout)
 SCORVEX_COMPONENT(WaitingBehaviour, BaseAbilityBehaviour)
+SCORVEX_COMPONENT(PropHolder, SignatureAbilityBehaviour)
 
 /// How often a sound has been asked for. No sound is loaded here, so each one asked for says so by its path while
 /// the sounds' warnings are written.
@@ -267,15 +281,56 @@ TEST_F(PresentationFramework, AUseByAnEntityOutsideTheBattleViewFailsAndTakesNot
     Show(2, 1, TeamId::Team2);
     auto& loose = engine::Node::Create("Loose").AddComponent<ManagedFigure>();
     auto& plain = loose.GetNode().AddComponent<BaseAbilityBehaviour>();
-    // The double punch gathers its blows in a way of its own, from the same queue.
+    // The double punch and the shots of a multiple attack gather their blows in ways of their own, from the same queue.
     auto& punch = loose.GetNode().AddComponent<DoublePunchAbilityBehaviour>();
+    auto& shots = loose.GetNode().AddComponent<MultiAttackAbilityBehaviour>();
     Receive({Used(1, "Shot", 2), Damage(1, "Shot", 2, -10)});
     for (BaseAbilityBehaviour* presentation :
-         {static_cast<BaseAbilityBehaviour*>(&plain), static_cast<BaseAbilityBehaviour*>(&punch)}) {
+         {static_cast<BaseAbilityBehaviour*>(&plain), static_cast<BaseAbilityBehaviour*>(&punch),
+          static_cast<BaseAbilityBehaviour*>(&shots)}) {
         SCOPED_TRACE(presentation->TypeName());
         EXPECT_THROW(presentation->Use(Queue().events[0]), NullReferenceException);
         EXPECT_FALSE(Queue().events[1]->isWithdrawn);
     }
+}
+
+TEST_F(PresentationFramework, APropGoesIntoTheHandThatTheFigureHasAndOneThatCannotBeHeldFailsNamingWhy) {
+    ManagedFigure& user = Show(1, 0);
+    auto& holders = user.GetNode().AddComponent<BodyHolders>();
+    engine::Node& hand = engine::Node::Create("RightHand", &user.GetNode());
+    holders.RightHand = &hand;
+    auto& presentation = user.GetNode().AddComponent<PropHolder>();
+    engine::Node& hammer = engine::Node::Create("Hammer");
+    const engine::OptionalHandle<engine::Node> prop(&hammer);
+
+    // A second prop takes the place of the first.
+    const engine::Handle<engine::Node> first(presentation.Equip(prop, PropHolder::Holder::RightHand));
+    const engine::Handle<engine::Node> second(presentation.Equip(prop, PropHolder::Holder::RightHand));
+    fixture.engine.Step(1, 1.0f / 30);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Parent(), &hand);
+    EXPECT_FALSE(first);
+
+    struct Case {
+        const char* name;
+        engine::OptionalHandle<engine::Node> prop;
+        PropHolder::Holder holder;
+        const char* failure;
+    };
+    for (const Case& c : {
+             Case{"a prop that the ability's asset leaves unset",
+                  {},
+                  PropHolder::Holder::RightHand,
+                  "PropHolder: the prop to hold is not set on the ability's asset"},
+             Case{"a hand that the figure lacks", prop, PropHolder::Holder::LeftHand,
+                  "PropHolder: the fighter has no holder for a prop in its left hand"},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FailureOf([&] { presentation.Equip(c.prop, c.holder); }), c.failure);
+        fixture.engine.Step(1, 1.0f / 30);
+        EXPECT_TRUE(second) << "the prop held stays";
+    }
+    hammer.DestroyNow();
 }
 
 TEST_F(PresentationFramework, ChangesOfPointsStartAtOnceBesideThePresentation) {

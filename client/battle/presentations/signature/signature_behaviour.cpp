@@ -1,5 +1,8 @@
 #include "client/battle/presentations/signature/signature_behaviour.h"
 
+#include <string>
+
+#include "base/failures.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
@@ -89,6 +92,16 @@ QAction SignatureAbilityBehaviour::StartAbilityAnimationWith(const engine::Optio
     });
 }
 
+std::string_view SignatureAbilityBehaviour::HolderName(Holder holder) {
+    switch (holder) {
+        case Holder::RightHand: return "right hand";
+        case Holder::LeftHand: return "left hand";
+        case Holder::Head: return "head";
+        case Holder::Custom: return "custom place";
+    }
+    return "custom place";
+}
+
 engine::Node* SignatureAbilityBehaviour::HolderNode(Holder holder) const {
     const ICharacter* c = card.Get();
     const BodyHolders* holders = c ? c->holders() : nullptr;
@@ -104,9 +117,14 @@ engine::Node* SignatureAbilityBehaviour::HolderNode(Holder holder) const {
 
 engine::Node* SignatureAbilityBehaviour::Attach(const engine::OptionalHandle<engine::Node>& prop, Holder holder,
                                                 bool unitScale) const {
-    engine::Node* bone = HolderNode(holder);
+    // The prop is set on the ability's asset and the holder on the fighter's figure: content without either fails.
     const engine::Node* original = prop.Get();
-    if (!bone || !original) return nullptr;
+    if (!original) throw NullReferenceException(TypeName() + ": the prop to hold is not set on the ability's asset");
+    engine::Node* bone = HolderNode(holder);
+    if (!bone) {
+        throw NullReferenceException(TypeName() + ": the fighter has no holder for a prop in its " +
+                                     std::string(HolderName(holder)));
+    }
     engine::Node& copy = engine::Instantiate(*original, bone);
     copy.SetLocalPosition({});
     copy.SetLocalRotation({});
@@ -116,10 +134,9 @@ engine::Node* SignatureAbilityBehaviour::Attach(const engine::OptionalHandle<eng
 
 engine::Node* SignatureAbilityBehaviour::EquipProp(const engine::OptionalHandle<engine::Node>& prop, Holder holder,
                                                    bool unitScale) {
-    if (!HolderNode(holder) || !prop.Get()) return nullptr;
+    engine::Node* copy = Attach(prop, holder, unitScale);
     // One prop per use: a second equip would leave the first in the hand.
     DestroyProp();
-    engine::Node* copy = Attach(prop, holder, unitScale);
     _tempAbilityStuff = engine::Handle<engine::Node>(copy);
     return copy;
 }

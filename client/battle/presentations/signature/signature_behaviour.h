@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "client/battle/presentations/base_ability_behaviour.h"
 
@@ -100,12 +101,15 @@ protected:
 
     /// Where on the fighter a prop is held.
     enum class Holder { RightHand, LeftHand, Head, Custom };
-    /// A copy of `prop` held by one of `card`'s bones, kept as the use's prop.
+    /// A copy of `prop` held by one of `card`'s bones, kept as the use's prop in place of one held before. A prop
+    /// that is not set, or a fighter without that holder, fails naming it.
     engine::Node* EquipProp(const engine::OptionalHandle<engine::Node>& prop, Holder holder, bool unitScale = false);
     /// The same, kept by the caller: a prop that outlives its use.
     engine::Node* Attach(const engine::OptionalHandle<engine::Node>& prop, Holder holder, bool unitScale = false) const;
     /// `card`'s bone of that holder; none without one.
     engine::Node* HolderNode(Holder holder) const;
+    /// The holder as a failure names it, such as "right hand".
+    static std::string_view HolderName(Holder holder);
     /// Where a prop set down on the map hangs: under the battle view, or free in the scene.
     enum class Placement { InView, Free };
     /// A copy of `prop` at `card`'s place and turn, kept as the use's prop.
