@@ -2,7 +2,10 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "base/clock.h"
+#include "base/failures.h"
 #include "base/numerics.h"
 #include "base/text.h"
 #include "client/core/core_service.h"
@@ -52,10 +55,16 @@ void UiCommonBattleCanvas::SetPlaycards(const std::vector<Shared<PlaycardData>>&
             ++myPlaycardsCount_;
         }
     }
-    for (std::size_t k = 0; k < playcardData.size() && k < cards.size(); ++k) {
+    for (std::size_t k = 0; k < playcardData.size(); ++k) {
         const auto index = static_cast<std::int32_t>(k);
         if (!isMine && !IsOpponentSlotUsed(index)) continue;
+        // The layout gives each side a slot for every fighter it may field.
+        if (k >= cards.size() || !cards[k]) {
+            throw IndexOutOfRangeException(fmt::format("UiCommonBattleCanvas: the {} row has no card slot {}",
+                                                       isMine ? "player's" : "opponent's", k));
+        }
         const Shared<PlaycardData>& data = playcardData[k];
+        // A hole is a place that the battle's world no longer fills.
         if (!data) continue;
         UiBattlePlaycardCard& card = *cards[k];
         card.UpdateSelectState(k == 0 && isMine, false);
@@ -74,9 +83,10 @@ void UiCommonBattleCanvas::SetPlaycards(const std::vector<Shared<PlaycardData>>&
             } catch (const Exception& failure) {
                 Log().Warn(failure.what());
             }
-            if (tribe->IconSet && tribe->IconSet->Small) {
-                card.UpdatePlaycardTribeIcon(UiIconHelper::LoadAsync(*tribe->IconSet->Small), color);
+            if (!tribe->IconSet || !tribe->IconSet->Small) {
+                throw NullReferenceException("PlaycardSkinSet " + tribe->Id + " has no small icon");
             }
+            card.UpdatePlaycardTribeIcon(UiIconHelper::LoadAsync(*tribe->IconSet->Small), color);
         }
         card.UpdatePlaycardTypeIcon(
             UiResourcesHelper::LoadUiEquipmentTypeIcon(EquipmentTypeOf(data->PlaycardTemplate->WeaponSpecialization)));

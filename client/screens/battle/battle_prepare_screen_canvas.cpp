@@ -215,7 +215,8 @@ void UiBattlePrepareScreenCanvas::FillCar() {
         const auto cars = GameWorld().Strategy().Items.ListCars();
         auto first = cars.begin();
         if (first == cars.end()) {
-            // The last battle's car does not stand for this one.
+            // The player holds no car at all, which is the player's own state: the card is emptied before the
+            // failure, so that the last battle's car does not stand for this one.
             ShowCar(card, nullptr);
             throw InvalidOperationException("no car found and no squad car found");
         }
@@ -292,7 +293,8 @@ void UiBattlePrepareScreenCanvas::SetMission(const Map& map) {
     const CampaignMission* mission = GameData().FindCampaignMission(map.Id);
     if (mission && mission->EnemyCar) SetOpponentCar(mission->EnemyCar->Id);
     if (CoreService().UiService.Layer.IsTutorial()) {
-        // Without a squad car of its own the opponent keeps the car it has: an empty id names none.
+        // The squad car is the player's own state: without one the opponent keeps the car it has, as an empty id
+        // names no car of the game data.
         const Text own = UiCarsHelper::GetSquadCarTemplateId(GameWorld());
         if (own && !own->empty()) SetOpponentCar(*own);
     }

@@ -161,15 +161,14 @@ void UiBattleState::SetValuesFromData(bool forceUpdate) {
 }
 
 Shared<PlaycardData> UiBattleState::ViewModelOf(const BattleEntity& card) const {
-    // A fighter or a skin that the game data lacks costs its own picture, not the refresh of every card.
-    const auto* playcardTemplate = Data().FindPlaycardTemplate(card.TemplateId());
-    if (!playcardTemplate) return nullptr;
+    // A fighter or a skin that the game data lacks fails here, naming its id.
+    const PlaycardTemplate& playcardTemplate = Data().GetPlaycardTemplate(card.TemplateId());
     auto data = std::make_shared<PlaycardData>(CoreService());
-    data->SetPlaycardBattleEntity(card, *playcardTemplate);
+    data->SetPlaycardBattleEntity(card, playcardTemplate);
     const auto playcard = card.Playcard();
     const std::string skinId = playcard ? OrEmpty(playcard->SkinTemplateId) : std::string();
-    const PlaycardSkinTemplate* skin = skinId.empty() ? nullptr : Data().FindPlaycardSkinTemplate(skinId);
-    data->PlaycardSkinTemplateExternal = skin ? skin : &UiPlaycardsHelper::GetDefaultSkin(*playcardTemplate);
+    data->PlaycardSkinTemplateExternal =
+        skinId.empty() ? &UiPlaycardsHelper::GetDefaultSkin(playcardTemplate) : &Data().GetPlaycardSkinTemplate(skinId);
     return data;
 }
 
@@ -281,7 +280,8 @@ void UiBattleState::CalculateHpValuesForCards(bool forceReset) {
         if (!mine && !theirs) continue;
         const auto health = card.Health();
         const auto armor = card.Armor();
-        // A card without health shows none, and the other cards are still filled.
+        // The battle's world comes from its room: a card that it sends without health shows none, and the other
+        // cards are still filled.
         const std::int32_t maxHitPoints = health ? health->MaxHitPoints : 0;
         const std::int32_t hitPoints = health ? health->HitPoints : 0;
         const std::int32_t armorPoints = armor ? armor->ArmorPoints : 0;

@@ -15,6 +15,7 @@
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/data/values/items_with_quantity.h"
 #include "shared/world/tactical/ability.h"
 #include "tests/client/ui/battle_screens_fixture.h"
@@ -330,6 +331,31 @@ TEST_F(BattleHudTest, AShortSquadHidesItsEmptySlotsAndAnUnknownAbilityReadsEmpty
     EXPECT_TRUE(hud.Node("Info").IsActiveSelf());
     EXPECT_EQ(hud.Node("Info/Title").GetComponent<engine::Label>()->Text, "");
     EXPECT_EQ(hud.Node("Info/Description").GetComponent<engine::Label>()->Text, "");
+}
+
+TEST_F(BattleHudTest, ARowThatTheLayoutOrTheGameDataCannotShowFailsNamingWhatIsMissing) {
+    Start();
+    StartBattle();
+    EnterBattleScreen();
+    auto& hud = Hud();
+    // The layout has four places a side.
+    auto five = PlaycardsOf(true);
+    ASSERT_FALSE(five.empty());
+    while (five.size() < 5) five.push_back(five.front());
+    EXPECT_EQ(FailureOf([&] { hud.SetPlaycards(five, {}, {}, true); }),
+              "UiCommonBattleCanvas: the player's row has no card slot 4");
+
+    // A gang's picture is in the game data.
+    const auto mine = PlaycardsOf(true);
+    const PlaycardSkinSet* gang = mine.front()->CurrentSkinSetTemplate();
+    ASSERT_TRUE(gang);
+    auto& changed = const_cast<PlaycardSkinSet&>(*gang);
+    const auto icons = changed.IconSet;
+    changed.IconSet = {};
+    const std::string failure = FailureOf([&] { hud.SetPlaycards(mine, {}, {}, true); });
+    changed.IconSet = icons;
+    EXPECT_EQ(failure, "PlaycardSkinSet " + gang->Id + " has no small icon");
+    EXPECT_EQ(FailureOf([&] { hud.SetPlaycards(mine, {}, {}, true); }), "");
 }
 
 TEST_F(BattleHudTest, AnAbilityThatTakesNoTargetAsksOnlyForTheConfirm) {

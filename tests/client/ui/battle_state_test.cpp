@@ -5,6 +5,7 @@
 #include "client/screens/battle/battle_state.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 #include <utility>
@@ -564,6 +565,39 @@ TEST_F(BattleStateTest, TheMissionEndsWhenTheViewAndTheWorldHaveBothToldItsEnd) 
     EXPECT_TRUE(IsAt("UiBattleLostState"));
     MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
     EXPECT_FALSE(State().IsBattleCompleteEventCome());
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, AFighterOrASkinThatTheGameDataLacksFailsTheRefreshNamingIt) {
+    EnterBattleState();
+    const auto playcard = Mine(0)->Playcard();
+    ASSERT_TRUE(playcard);
+    const tactical::PlaycardComponent kept = *playcard;
+    // The world as the battle's room sends it again.
+    const auto refresh = [this] {
+        const auto& service = Core().TacticalGameService;
+        MessageBroker::Tactical.Publish(
+            TacticalGameWorldStateEvent{.GameWorld = service.GameWorld, .CommandProcessor = service.CommandProcessor});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(tactical::PlaycardComponent&)> change;
+        const char* failure;
+    };
+    for (const Case& c : {
+             Case{"a skin", [](auto& p) { p.SkinTemplateId = Text("NoSuchSkin"); },
+                  "Unable find PlaycardSkinTemplate with Id 'NoSuchSkin'. (Parameter 'id')"},
+             Case{"a fighter", [](auto& p) { p.TemplateId = "Nobody"; },
+                  "Unable find PlaycardTemplate with Id 'Nobody'. (Parameter 'id')"},
+         }) {
+        SCOPED_TRACE(c.name);
+        c.change(*playcard);
+        EXPECT_EQ(FailureOf(refresh), c.failure);
+        *playcard = kept;
+    }
+    // Without a skin of its own a fighter wears its default one.
+    playcard->SkinTemplateId = std::nullopt;
+    EXPECT_EQ(FailureOf(refresh), "");
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
