@@ -81,14 +81,25 @@ const UiButtonComponentStyle* UiButtonComponentStyle::GetStyle(UiButtonStyleEnum
 }
 
 UiPriceComponentStyle UiPriceComponentStyle::GetStyle(UiButtonStyleEnum buttonStyle, std::string_view itemTemplateId) {
-    const auto& row = RowOf(PriceStyles, buttonStyle);
-    const UiColorStyle text{row.Text, UiColor::NotEnoughtItemsTextColor, row.Text};
     return {
-        .BackStyle = {UiColor::Transparent, row.WrongBack, UiColor::Transparent},
-        .TextStyle = text,
-        .IconStyle = text,
+        .BackStyle = GetBackStyle(buttonStyle),
+        .TextStyle = GetTextStyle(buttonStyle),
+        .IconStyle = GetTextStyle(buttonStyle),
         .IconSprite = UiResourcesHelper::GetFlatIcon(itemTemplateId, true),
     };
+}
+
+UiColorStyle UiPriceComponentStyle::GetBackStyle(UiButtonStyleEnum buttonStyle) {
+    return GetBackStyle(RowOf(PriceStyles, buttonStyle).WrongBack);
+}
+
+UiColorStyle UiPriceComponentStyle::GetBackStyle(Color color) {
+    return {UiColor::Transparent, color, UiColor::Transparent};
+}
+
+UiColorStyle UiPriceComponentStyle::GetTextStyle(UiButtonStyleEnum buttonStyle) {
+    const Color text = RowOf(PriceStyles, buttonStyle).Text;
+    return {text, UiColor::NotEnoughtItemsTextColor, text};
 }
 
 }  // namespace scorvex

@@ -58,6 +58,11 @@ struct UiButtonComponentStyle {
 struct UiPriceComponentStyle {
     /// Fails for a button style that is not meant for prices.
     static UiPriceComponentStyle GetStyle(UiButtonStyleEnum buttonStyle, std::string_view itemTemplateId);
+    /// Transparent but while the player cannot pay, then the back colour of the button's style; fails as above.
+    static UiColorStyle GetBackStyle(UiButtonStyleEnum buttonStyle);
+    static UiColorStyle GetBackStyle(engine::Color color);
+    /// The text or icon colour of the button's style, red while the player cannot pay; fails as above.
+    static UiColorStyle GetTextStyle(UiButtonStyleEnum buttonStyle);
 
     UiColorStyle BackStyle;
     UiColorStyle TextStyle;

@@ -112,6 +112,17 @@ TEST(ButtonStylesTest, APriceEntryIsColouredByItsButtonsStyleAndItsCurrency) {
         EXPECT_THROW(UiPriceComponentStyle::GetStyle(style, "Money"), ArgumentOutOfRangeException) << EnumName(style);
     }
     EXPECT_THROW(UiPriceComponentStyle::GetStyle(Green, "Experience"), ArgumentOutOfRangeException);
+
+    // The builders of the two triples, each on its own.
+    const UiColorStyle back = UiPriceComponentStyle::GetBackStyle(GetColorByHexCode("123456"));
+    EXPECT_EQ(back.GetColor(Ok), UiColor::Transparent);
+    EXPECT_EQ(back.GetColor(NotEnoughMoney), GetColorByHexCode("123456"));
+    EXPECT_EQ(back.GetColor(Disabled), UiColor::Transparent);
+    EXPECT_EQ(UiPriceComponentStyle::GetBackStyle(Gray).WrongColor, GetColorByHexCode("1C202EFF"));
+    EXPECT_EQ(UiPriceComponentStyle::GetTextStyle(Blue).NormalColor, engine::Color::White());
+    EXPECT_EQ(UiPriceComponentStyle::GetTextStyle(Gray).WrongColor, UiColor::NotEnoughtItemsTextColor);
+    EXPECT_THROW(UiPriceComponentStyle::GetBackStyle(Brown), ArgumentOutOfRangeException);
+    EXPECT_THROW(UiPriceComponentStyle::GetTextStyle(LightBlue), ArgumentOutOfRangeException);
 }
 
 // The arrow lands well inside the rolled sector, after its full turns, and the next arrow starts where it stopped.
