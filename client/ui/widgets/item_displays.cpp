@@ -26,9 +26,7 @@ OrderedSet<std::string> ModificationsOf(const BattleEntity& fighter) {
         ids.Add(OrEmpty(caused.Cause->TemplateId));
     }
     for (const auto& ability : *fighter.Abilities()) {
-        const auto* provider = ability->ProvidedBy.get();
-        while (provider && provider->Type != IdentityType::WeaponModification) provider = provider->Parent.get();
-        if (provider) ids.Add(OrEmpty(provider->TemplateId));
+        UiWeaponModificationsListComponent::AddModificationRecurcive(ability->ProvidedBy, ids);
     }
     return ids;
 }
@@ -106,6 +104,14 @@ void UiWeaponModificationsListComponent::OnDataUpdated() {
     } else if (!(weapon && weapon->WeaponTemplate() && dontClear_)) {
         Pool().Reset();
     }
+}
+
+void UiWeaponModificationsListComponent::AddModificationRecurcive(const IdentityRef& identity,
+                                                                  OrderedSet<std::string>& set) {
+    // Walked in a loop: chains from snapshots can be long.
+    const Identity* link = identity.get();
+    while (link && link->Type != IdentityType::WeaponModification) link = link->Parent.get();
+    if (link) set.Add(OrEmpty(link->TemplateId));
 }
 
 void UiWeaponModificationsListComponent::ManualAddModifications(const scorvex::GameData& gameData,

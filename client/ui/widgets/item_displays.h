@@ -57,6 +57,8 @@ public:
 
     void OnDataUpdated() override;
     void ManualAddModifications(const scorvex::GameData& gameData, const OrderedSet<std::string>& ids);
+    /// Adds the nearest modification that `identity` comes from, itself included; nothing when there is none.
+    static void AddModificationRecurcive(const IdentityRef& identity, OrderedSet<std::string>& set);
     std::size_t GetActiveElementCount() const { return pool_ ? pool_->ActiveElementsCount() : 0; }
 
 private:

@@ -15,6 +15,7 @@
 #include "client/ui/widgets/changers.h"
 #include "client/ui/widgets/daily_quest_element.h"
 #include "client/ui/widgets/fitters.h"
+#include "client/ui/widgets/item_displays.h"
 #include "client/ui/widgets/labels.h"
 #include "client/ui/widgets/rating_rows.h"
 #include "client/ui/widgets/styled_button.h"
@@ -29,6 +30,7 @@
 #include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/tournaments.h"
 #include "shared/server_api/profile_messages.h"
+#include "shared/world/identity.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -168,6 +170,24 @@ TEST(SpinnerRelayTest, TheEndOfATurnReachesTheCallbackWhenOneIsSet) {
     node.Send("OnRotationFinished");
     EXPECT_EQ(turns, 2);
     engine.TakeLog();
+}
+
+TEST(UiWeaponModificationsListTest, AnAbilityCountsTheNearestModificationItComesFromAndNoneWithoutOne) {
+    const auto link = [](const char* templateId, IdentityType type, IdentityRef parent) {
+        return IdentityRef(std::make_shared<Identity>(1, Text(templateId), type, std::move(parent)));
+    };
+    const auto weapon = link("Rifle", IdentityType::Weapon, {});
+    const auto outer = link("Barrel", IdentityType::WeaponModification, weapon);
+    const auto inner = link("Scope", IdentityType::WeaponModification, link("Mount", IdentityType::Weapon, outer));
+
+    OrderedSet<std::string> ids;
+    UiWeaponModificationsListComponent::AddModificationRecurcive(link("Aim", IdentityType::Ability, inner), ids);
+    UiWeaponModificationsListComponent::AddModificationRecurcive(inner, ids);
+    UiWeaponModificationsListComponent::AddModificationRecurcive(link("Shot", IdentityType::Ability, weapon), ids);
+    UiWeaponModificationsListComponent::AddModificationRecurcive({}, ids);
+    EXPECT_THAT(std::vector<std::string>(ids.begin(), ids.end()), testing::ElementsAre("Scope"));
+    UiWeaponModificationsListComponent::AddModificationRecurcive(link("Burst", IdentityType::Ability, outer), ids);
+    EXPECT_THAT(std::vector<std::string>(ids.begin(), ids.end()), testing::ElementsAre("Barrel", "Scope"));
 }
 
 TEST(UiExtensionsTest, AStateNameLosesItsUiAndState) {
