@@ -29,6 +29,11 @@ public:
 
     float AspectRatio = 1.33333f;
 
+    /// Fits the square again at once, while active; it is fitted again each frame in any case.
+    void SetDirty() {
+        if (IsRunning()) UpdateRect();
+    }
+
 private:
     void OnEnabled() override { UpdateRect(); }
     void OnLateUpdate() override { UpdateRect(); }

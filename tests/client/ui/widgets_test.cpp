@@ -251,7 +251,8 @@ protected:
             "  /Text: {Label: {}}\n  /Fill: {Box: {size: [100, 10]}}\n"
             "/EmptyLine:\n  Box: {size: [100, 10]}\n  UiLineProgress: {progressText: Text, progressLine: Fill, "
             "maximumValue: 0}\n"
-            "  /Text: {Label: {}}\n  /Fill: {Box: {size: [100, 10]}}\n");
+            "  /Text: {Label: {}}\n  /Fill: {Box: {size: [100, 10]}}\n"
+            "/Cover:\n  Box: {size: [1000, 600]}\n  /Back: {UiAspectRatioCutter: {}}\n");
         Start();
         canvas_ = Canvases().CreateCanvas<UiWidgetsTestCanvas>();
         canvas_->Show();
@@ -540,6 +541,22 @@ TEST_F(WidgetsTest, AProgressLineIsNoWiderThanItIsHighOnceItHasProgressAndEmptyW
     empty.SetCurrentValue(3);
     EXPECT_FLOAT_EQ(Get<engine::Box>("EmptyLine/Fill").Size().X, 0);
     EXPECT_EQ(Text("EmptyLine/Text"), "3/0");
+}
+
+TEST_F(WidgetsTest, ABackgroundCoversItsParentWithASquareOfItsAspectAtOnceWhenMadeDirty) {
+    auto& cutter = Get<UiAspectRatioCutter>("Cover/Back");
+    auto& parent = Get<engine::Box>("Cover");
+    const auto side = [&] { return Get<engine::Box>("Cover/Back").Size(); };
+    const struct {
+        engine::Vec2 Parent;
+        float Side;
+    } cases[] = {{{1000, 600}, 1000}, {{600, 1000}, 1333.33f}};
+    for (const auto& each : cases) {
+        parent.SizeDelta = each.Parent;
+        cutter.SetDirty();
+        EXPECT_NEAR(side().X, each.Side, 0.1f);
+        EXPECT_NEAR(side().Y, each.Side, 0.1f);
+    }
 }
 
 TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlipsOnAnyClick) {
