@@ -44,10 +44,18 @@ bool IsRussianService(SocialService service) {
     return service == SocialService::vk || service == SocialService::ok || service == SocialService::qo;
 }
 
+/// The language whose texts a device language reads best in; English for any that the game has no texts in.
+LanguageHelper::LanguageKey KeyOfDeviceLanguage(std::string_view code) {
+    using enum LanguageHelper::LanguageKey;
+    if (code == "ru" || code == "be" || code == "uk") return Russian;
+    for (const auto& [key, known] : LanguageHelper::LanguageKeys()) {
+        if (known == code) return key;
+    }
+    return English;
+}
+
 std::string DeviceLanguage() {
-    auto code = engine::Device::SystemLanguage();
-    if (code == "be" || code == "uk") return "ru";
-    return FindCulture(code) ? code : "en";
+    return std::string(LanguageHelper::LanguageKeys().at(KeyOfDeviceLanguage(engine::Device::SystemLanguage())));
 }
 
 std::string GetDefaultLanguage() {
@@ -62,6 +70,15 @@ std::string GetDefaultLanguage() {
 }
 
 }  // namespace
+
+const std::map<LanguageHelper::LanguageKey, std::string_view>& LanguageHelper::LanguageKeys() {
+    using enum LanguageKey;
+    static const std::map<LanguageKey, std::string_view> keys = {
+        {Russian, "ru"},  {German, "de"}, {English, "en"}, {Spanish, "es"},    {French, "fr"},  {Italian, "it"},
+        {Japanese, "ja"}, {Korean, "ko"}, {Dutch, "nl"},   {Portuguese, "pt"}, {Turkish, "tr"}, {Chinese, "zh"},
+    };
+    return keys;
+}
 
 LanguageHelper::LanguageHelper(scorvex::UiService& service) : UiHelper(service) {
     MessageBroker::Ui.Receive<UiGameInitializedEvent>().Subscribe(*this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,24 @@ namespace scorvex {
 /// culture ("pt-BR"), the device by code ("pt").
 class LanguageHelper final : public UiHelper {
 public:
+    enum class LanguageKey : std::int32_t {
+        Russian,
+        Arabic,
+        German,
+        English,
+        Spanish,
+        French,
+        Italian,
+        Japanese,
+        Korean,
+        Dutch,
+        Portuguese,
+        Turkish,
+        Chinese,
+    };
+    /// The code of each language that the game has texts in; Arabic has none.
+    static const std::map<LanguageKey, std::string_view>& LanguageKeys();
+
     explicit LanguageHelper(scorvex::UiService& service);
 
     /// Takes a culture or a code, and switches the game data to it or to the nearest that it has.

@@ -226,6 +226,30 @@ protected:
     }
 };
 
+TEST_F(LanguageTest, ADeviceWithoutASavedLanguageReadsInTheLanguageItsOwnIsKeyedTo) {
+    using enum LanguageHelper::LanguageKey;
+    const auto& keys = LanguageHelper::LanguageKeys();
+    EXPECT_EQ(keys.size(), 12u);
+    EXPECT_FALSE(keys.contains(Arabic));
+    EXPECT_EQ(keys.at(Portuguese), "pt");
+    EXPECT_EQ(keys.at(Chinese), "zh");
+
+    engine::Device::Current().GetPreferences().DeleteKey(LanguageHelper::GetLanguageKey());
+    const std::string kept = getenv("LANGUAGE") ? getenv("LANGUAGE") : "";
+    for (const auto& [device, code] : std::initializer_list<std::pair<const char*, const char*>>{{"be", "ru"},
+                                                                                                 {"uk_UA", "ru"},
+                                                                                                 {"ru", "ru"},
+                                                                                                 {"de_AT", "de"},
+                                                                                                 {"zh_TW", "zh"},
+                                                                                                 {"ar", "en"},
+                                                                                                 {"sv", "en"}}) {
+        SCOPED_TRACE(device);
+        setenv("LANGUAGE", device, 1);
+        EXPECT_EQ(LanguageHelper::GetSystemLanguage(), code);
+    }
+    kept.empty() ? unsetenv("LANGUAGE") : setenv("LANGUAGE", kept.c_str(), 1);
+}
+
 TEST_F(LanguageTest, TheChoiceIsKeptAsACultureWithTheAccountAndAsACodeOnTheDevice) {
     engine::Device::Current().GetPreferences().SetString(LanguageHelper::GetLanguageKey(), "pt");
     EXPECT_EQ(LanguageHelper::GetSavedLanguage(), "pt");
