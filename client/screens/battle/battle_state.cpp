@@ -115,7 +115,7 @@ const Ability* UiBattleState::AbilityAt(const std::map<std::int32_t, Shared<Abil
 }
 
 const AbilityTemplate* UiBattleState::TemplateOf(const Ability* ability) const {
-    return ability ? Data().FindAbilityTemplate(ability->TemplateId) : nullptr;
+    return ability ? &Data().GetAbilityTemplate(ability->TemplateId) : nullptr;
 }
 
 bool UiBattleState::IsSelfTargeted(const Ability* ability) const {

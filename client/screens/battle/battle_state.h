@@ -182,6 +182,7 @@ private:
     std::optional<std::int32_t> OpponentIndexOf(std::int32_t id) const;
     std::int32_t SelectedIndex() const { return static_cast<std::int32_t>(MyPlaycardSelection.Value()); }
     const Ability* AbilityAt(const std::map<std::int32_t, Shared<Ability>>& abilities, std::int32_t index) const;
+    /// None for no ability; an ability whose template the game data lacks fails, naming its id.
     const AbilityTemplate* TemplateOf(const Ability* ability) const;
     bool IsSelfTargeted(const Ability* ability) const;
     PlaycardActionState ActionsOf(const BattleEntity& card, std::int32_t index) const;

@@ -73,8 +73,7 @@ CardAbilities AbilitiesOf(const BattleEntity& card, const GameData& data) {
         if (!ability) continue;
         const auto providerType = ability->ProvidedBy ? ability->ProvidedBy->Type : IdentityType::None;
         if (!found.active && providerType == IdentityType::Playcard) {
-            const auto* abilityTemplate = data.FindAbilityTemplate(ability->TemplateId);
-            if (abilityTemplate && !abilityTemplate->IsPassive()) found.active = ability;
+            if (!data.GetAbilityTemplate(ability->TemplateId).IsPassive()) found.active = ability;
         }
         if (!found.utility && providerType == IdentityType::UtilityItem) found.utility = ability;
         if (!found.attack && IsBasicAttack(*ability)) found.attack = ability;

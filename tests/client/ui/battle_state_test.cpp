@@ -666,6 +666,53 @@ TEST_F(BattleStateTest, AFightersStatusEffectsAndCoolDownsDecideWhichActionsItMa
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
+TEST_F(BattleStateTest, AFightersOwnAbilityThatTheGameDataLacksFailsWhereTheScreenReadsItsTemplate) {
+    EnterBattleState();
+    auto& state = State();
+    const auto mine = Team(true);
+    // The first of the player's fighters with an ability of its own, selected.
+    std::int32_t index = -1;
+    Shared<Ability> active;
+    for (std::size_t k = 0; k < mine.size() && !active; ++k) {
+        for (const auto& ability : *mine[k]->Abilities()) {
+            if (!ability->ProvidedBy || ability->ProvidedBy->Type != IdentityType::Playcard) continue;
+            const auto* found = Battle->Data().FindAbilityTemplate(ability->TemplateId);
+            if (!found || found->IsPassive()) continue;
+            active = ability;
+            index = static_cast<std::int32_t>(k);
+            break;
+        }
+    }
+    ASSERT_TRUE(active) << "the squad has no fighter with an ability of its own";
+    if (IndexOf(state) != index) {
+        Hud().myPlaycardPressedReactiveCommand.Execute(index);
+        Quiet();
+    }
+    ASSERT_EQ(IndexOf(state), index);
+    state.MyPlaycardEffectsStatus.at(index)->Set({EffectStatus::None});
+    state.MyPlaycardActions.at(index)->Set({});
+    state.MyPlaycardAbilityCoolDown.at(index)->Set(0);
+    ASSERT_TRUE(state.CanChangeActionType(ActionType::Ability));
+
+    const auto failureOf = [](const std::function<void()>& act) -> std::string {
+        try {
+            act();
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+        return {};
+    };
+    const std::string kept = active->TemplateId;
+    active->TemplateId = "NoSuchAbility";
+    const std::string failure = "Unable find AbilityTemplate with Id 'NoSuchAbility'. (Parameter 'id')";
+    // Whether the ability may be taken, and the choice of the fighter's ability when the world comes again.
+    EXPECT_EQ(failureOf([&] { state.CanChangeActionType(ActionType::Ability); }), failure);
+    EXPECT_EQ(failureOf([&] { state.SetValuesFromData(false); }), failure);
+    active->TemplateId = kept;
+    EXPECT_EQ(failureOf([&] { state.SetValuesFromData(false); }), "");
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
 TEST_F(BattleStateTest, ATemporaryLockEndsWithItsTimeUnlessANewerOneTakesItsPlace) {
     EnterBattleState();
     auto& state = State();
