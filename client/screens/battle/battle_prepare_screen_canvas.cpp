@@ -303,6 +303,7 @@ void UiBattlePrepareScreenCanvas::SetMission(const Map& map) {
 
 void UiBattlePrepareScreenCanvas::SetOpponentCar(const std::string& carTemplateId) {
     CarCardElement& card = CreateCarCard(false);
+    // The battle's room may name a car that the game data lacks, or none at all: the card then shows no car.
     const auto* car = GameData().FindCarTemplate(carTemplateId);
     ShowCar(card, car ? CarData::Create(*car) : nullptr);
 }
