@@ -54,7 +54,8 @@ UiBackgroundCanvas& UiTournamentGuaranteedRewardState::BackgroundCanvas() const 
 
 void UiTournamentAccountBuyState::OnEnterForCanvases() {
     UiState::OnEnterForCanvases();
-    // After the sorting orders, which the base has set.
+    // Last, after the top panel: it may send the player back at once, and every canvas is to be entered while this
+    // state is still the current one.
     if (IsCanvasesLoaded()) Canvas<UiTournamentAccountBuyCanvas>().Enter(*this);
 }
 
