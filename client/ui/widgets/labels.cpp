@@ -24,8 +24,18 @@ SCORVEX_COMPONENT(UiText, engine::Label, isUpperCase_)
 
 bool UiText::ReadShorthand(std::string_view key, const engine::Setting& value) {
     if (!EqualsIgnoreCase(key, "fontSizeStyle")) return Label::ReadShorthand(key, value);
-    SetFontSizeStyle(ParseEnum<FontSizeStyle>(value.AsText()));
+    fontSizeStyle_ = value.AsText();
+    UpdateFontSize();
     return true;
+}
+
+void UiText::SetFontSizeStyle(FontSizeStyle style) {
+    fontSizeStyle_ = EnumName(style);
+    UpdateFontSize();
+}
+
+void UiText::UpdateFontSize() {
+    FontSize = static_cast<float>(GetSizeByEnum(ParseEnum<FontSizeStyle>(fontSizeStyle_)));
 }
 
 void UiText::SetText(const scorvex::Text& text) {

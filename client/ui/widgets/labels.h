@@ -25,9 +25,11 @@ public:
     /// Of two that are equally near, the larger.
     static FontSizeStyle FindNearestStyle(int size);
 
-    UiText() { SetFontSizeStyle(FontSizeStyle::Middle); }
+    UiText() { UpdateFontSize(); }
 
-    void SetFontSizeStyle(FontSizeStyle style) { FontSize = static_cast<float>(GetSizeByEnum(style)); }
+    void SetFontSizeStyle(FontSizeStyle style);
+    /// Sets the size that the style's name stands for; a name that is none of them fails.
+    void UpdateFontSize();
     bool ReadShorthand(std::string_view key, const engine::Setting& value) override;
 
     /// A missing text shows as none. In upper case the text itself is kept in capitals, so that it reads back as
@@ -43,6 +45,8 @@ public:
 private:
     /// What the layout sets; the text that it gives is kept as it is written.
     bool isUpperCase_ = false;
+    /// The name of a `FontSizeStyle`, as the layout gives it.
+    std::string fontSizeStyle_ = "Middle";
 };
 SCORVEX_ENUM(UiText::FontSizeStyle, HugeHeader, HugeNumbers, Huge, Big, Middle, Small, UltraSmall)
 

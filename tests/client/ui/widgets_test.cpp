@@ -252,7 +252,8 @@ protected:
             "/EmptyLine:\n  Box: {size: [100, 10]}\n  UiLineProgress: {progressText: Text, progressLine: Fill, "
             "maximumValue: 0}\n"
             "  /Text: {Label: {}}\n  /Fill: {Box: {size: [100, 10]}}\n"
-            "/Cover:\n  Box: {size: [1000, 600]}\n  /Back: {UiAspectRatioCutter: {}}\n");
+            "/Cover:\n  Box: {size: [1000, 600]}\n  /Back: {UiAspectRatioCutter: {}}\n"
+            "/Sized: {UiText: {fontSizeStyle: Big}}\n/Plainly: {UiText: {}}\n");
         Start();
         canvas_ = Canvases().CreateCanvas<UiWidgetsTestCanvas>();
         canvas_->Show();
@@ -541,6 +542,19 @@ TEST_F(WidgetsTest, AProgressLineIsNoWiderThanItIsHighOnceItHasProgressAndEmptyW
     empty.SetCurrentValue(3);
     EXPECT_FLOAT_EQ(Get<engine::Box>("EmptyLine/Fill").Size().X, 0);
     EXPECT_EQ(Text("EmptyLine/Text"), "3/0");
+}
+
+TEST_F(WidgetsTest, ATextTakesTheSizeOfItsStyleAndTheNearestStyleIsTheEarlierOfTwoAsNear) {
+    using enum UiText::FontSizeStyle;
+    EXPECT_EQ(Get<UiText>("Sized").FontSize, 48);
+    EXPECT_EQ(Get<UiText>("Plainly").FontSize, 36) << "a text that names no style is of the middle size";
+    Get<UiText>("Plainly").SetFontSizeStyle(UltraSmall);
+    EXPECT_EQ(Get<UiText>("Plainly").FontSize, 21);
+    EXPECT_THROW(UiText::GetSizeByEnum(static_cast<UiText::FontSizeStyle>(7)), ArgumentOutOfRangeException);
+
+    const std::pair<int, UiText::FontSizeStyle> nearest[] = {{90, HugeNumbers}, {100, HugeHeader}, {42, Big},
+                                                             {0, UltraSmall},   {500, HugeHeader}, {24, UltraSmall}};
+    for (const auto& [size, style] : nearest) EXPECT_EQ(UiText::FindNearestStyle(size), style) << size;
 }
 
 TEST_F(WidgetsTest, ABackgroundCoversItsParentWithASquareOfItsAspectAtOnceWhenMadeDirty) {
