@@ -23,6 +23,8 @@ public:
     void SetTabPanel(UiTabPanel& tabPanel);
 
     void OnPointerClick(const engine::PointerEvent& event) override;
+    /// Takes the tab off its node at once, not at the end of the frame.
+    void Destroy() { DestroyNow(); }
 
 protected:
     virtual void OnSelectionChanged() {}

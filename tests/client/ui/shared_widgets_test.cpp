@@ -180,7 +180,7 @@ protected:
             "/Toggles:\n  UiToggleDataOwner: {componentPattern: Toggle}\n"
             "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n"
             "/List:\n  /Row: {Label: {}}\n"
-            "/Tabs:\n  /Tab: {UiSimpleTab: {}}\n"
+            "/Tabs:\n  /Tab: {UiSimpleTab: {}}\n  /Lone: {UiSimpleTab: {}}\n"
             "/Left: {Box: {topLeft: [0, 500, 10, 10]}}\n/Right: {Box: {topRight: [0, 500, 10, 10]}}\n"
             "/Middle: {Box: {size: 10}}\n/Follower: {Box: {size: 20}, UiRectTransformFollower: {}}\n");
         Components().Add<UiWidgetsProbe>();
@@ -445,6 +445,9 @@ TEST_F(SharedWidgetsTest, ATabPanelSelectsByIdOrPlaceAndTellsWhichRecordWasChose
     EXPECT_FALSE(panel.TabPool.GetElementAt(1).IsSelected());
     panel.SetData({record("c")});
     EXPECT_THAT(chosen, ElementsAre("a", "b", "none"));
+
+    At<UiSimpleTab>("Tabs/Lone").Destroy();
+    EXPECT_EQ(Find("Tabs/Lone").GetComponent<UiTab>(), nullptr) << "a tab leaves its node at once";
 }
 
 TEST_F(SharedWidgetsTest, AFollowerKeepsOverItsTargetWithItsOffsetAndWithinItsMargins) {
