@@ -398,6 +398,7 @@ void UiCommonBattleCanvas::UpdateTurnTimerLabel(const std::string& value) {
 
 std::int32_t UiCommonBattleCanvas::SurrenderScoreLoss() const {
     const auto& start = CoreService().TacticalGameService.BattleInfo.BattleInitializationEvent;
+    // A battle that came without its opponents costs nothing to leave; failing here would leave no way out of it.
     if (!start || GameData().HasCampaignMission(start->MissionTemplateId) || !start->Opponents) return 0;
     const TeamId playerTeam = CoreService().TacticalGameService.PlayerTeam;
     const auto opponent = std::ranges::find_if(
