@@ -165,7 +165,10 @@ void UiBattlePlaycardInfoCanvas::UpdatePlaycardIcons() {
                                             EquipmentTypeOf(playcardData_->PlaycardTemplate->WeaponSpecialization)))
         .Forget();
     const PlaycardSkinSet* skinSet = playcardData_->CurrentSkinSetTemplate();
-    if (skinSet && skinSet->IconSet && skinSet->IconSet->Small) {
+    if (skinSet) {
+        if (!skinSet->IconSet || !skinSet->IconSet->Small) {
+            throw NullReferenceException("PlaycardSkinSet " + skinSet->Id + " has no small icon");
+        }
         ShowWhenLoaded(*playcardGangIcon_, UiIconHelper::LoadAsync(*skinSet->IconSet->Small, CacheType::AllTime))
             .Forget();
     } else {

@@ -97,9 +97,11 @@ void UiBattlePrepareTribeBonuses::UpdatePlaycardEquipped(const std::vector<Share
                                       " fewer than three values");
                 continue;
             }
+            if (!tribe->IconSet || !tribe->IconSet->Small) {
+                throw NullReferenceException("PlaycardSkinSet " + tribe->Id + " has no small icon");
+            }
             lines_.push_back({
-                .TribeIconPath =
-                    tribe->IconSet && tribe->IconSet->Small ? OrEmpty(tribe->IconSet->Small->Path) : std::string(),
+                .TribeIconPath = OrEmpty(tribe->IconSet->Small->Path),
                 .TribeName = tribe->DisplayName.Value(),
                 .AbilityName = key,
                 .CurrentTribePower = static_cast<TribePower>(std::min(members, 4)),

@@ -4,12 +4,14 @@
 #include "client/core/core_service.h"
 #include "client/screens/battle/battle_cards.h"
 #include "client/screens/battle/battle_playcard_info_canvas.h"
+#include "client/ui/models/playcard_data.h"
 #include "client/ui/popups/popup_blob.h"
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/world/tactical/effect.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/ui/battle_screens_fixture.h"
@@ -125,6 +127,23 @@ TEST_F(BattlePlaycardInfoTest, AFilledRowShowsWhatItWasLastGivenOnATapEvenWhenTh
         EXPECT_EQ(Dereference(Popups().PopUpBlob.Get()).Text(), description);
     }
     Popups().ClosePopUp();
+}
+
+TEST_F(BattlePlaycardInfoTest, AGangWithoutItsSmallIconFailsTheCardNamingIt) {
+    Start();
+    EnterBattle();
+    const BattleEntityRef fighter = Team(true).front();
+    PlaycardData data(Core());
+    data.SetPlaycardBattleEntity(*fighter, Player.Data->GetPlaycardTemplate(fighter->TemplateId()));
+    const PlaycardSkinSet* gang = data.CurrentSkinSetTemplate();
+    ASSERT_TRUE(gang);
+    auto& changed = const_cast<PlaycardSkinSet&>(*gang);
+    const auto icons = changed.IconSet;
+    changed.IconSet = {};
+    const std::string failure = FailureOf([&] { Card().SetData(*fighter); });
+    changed.IconSet = icons;
+    EXPECT_EQ(failure, "PlaycardSkinSet " + gang->Id + " has no small icon");
+    EXPECT_EQ(FailureOf([&] { Card().SetData(*fighter); }), "");
 }
 
 TEST(BattleAssetPaths, ANameFromTheGameDataStaysInsideTheAssets) {

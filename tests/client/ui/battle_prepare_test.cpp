@@ -123,6 +123,25 @@ TEST_F(BattlePrepareTest, EmptyPlacesInviteAFighterAndAreRefusedInMultiplayer) {
     EXPECT_FALSE(prepare.Car().ShowsEmptyLook());
 }
 
+TEST_F(BattlePrepareTest, ATribeWithoutItsSmallIconFailsTheBonusPanelNamingIt) {
+    Start();
+    Open();
+    Squad({0, 1, 2, 3});
+    auto& bonuses = Prepare().TribeBonuses();
+    std::vector<Shared<PlaycardData>> squad;
+    for (std::size_t i = 0; i < 4; ++i) squad.push_back(Prepare().Slot(i).Card().CurrentPlayCardData());
+    const PlaycardSkinSet* gang = squad.front()->CurrentSkinSetTemplate();
+    ASSERT_TRUE(gang);
+    auto& changed = const_cast<PlaycardSkinSet&>(*gang);
+    const auto icons = changed.IconSet;
+    changed.IconSet = {};
+    const std::string failure = FailureOf([&] { bonuses.UpdatePlaycardEquipped(squad); });
+    changed.IconSet = icons;
+    EXPECT_EQ(failure, "PlaycardSkinSet " + gang->Id + " has no small icon");
+    EXPECT_EQ(FailureOf([&] { bonuses.UpdatePlaycardEquipped(squad); }), "");
+    EXPECT_FALSE(bonuses.ShownTexts().empty());
+}
+
 TEST_F(BattlePrepareTest, ATribesBonusListKeepsItsWellFormedEntriesInOrder) {
     Start();
     Open();
