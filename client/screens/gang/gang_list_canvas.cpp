@@ -174,7 +174,7 @@ void UiGangListCanvas::SetRadialMoverTargets() {
     for (const auto& element : playcardElements_) {
         if (!element || !element->GetData()) continue;
         const auto* group = element->GetNode().GetComponentInParent<engine::OpacityGroup>();
-        if (group && group->Alpha > 0.05f) transformRadialMover_->AddTarget(element->GetNode());
+        if (group && group->Alpha > 0.05f) transformRadialMover_->AddTarget(*element);
     }
     transformRadialMover_->Enable();
 }

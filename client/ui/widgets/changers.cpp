@@ -126,16 +126,35 @@ void UiTargetSizeDeltaChanger::UpdateMethod(Node& target) {
 SCORVEX_COMPONENT(UiTransformRadialMover, engine::Component, distance_, alpha_, rotation_, additionalOffset_,
                   scaleMultiplier_)
 
-void UiTransformRadialMover::AddTarget(Node& target) {
-    if (std::ranges::any_of(targets_, [&](const Target& known) { return known.Node == &target; })) return;
-    const auto* group = target.GetComponent<engine::OpacityGroup>();
-    targets_.push_back({target, target.LocalPosition(), target.Position(), target.Rotation(), target.LocalScale(),
-                        group ? group->Alpha : 1});
+UiRadialMoverData UiRadialMoverData::Create(engine::Component& target) {
+    UiRadialMoverData data = CreateFromTransform(target.GetNode());
+    data.Target = target;
+    return data;
+}
+
+UiRadialMoverData UiRadialMoverData::CreateFromTransform(Node& target) {
+    auto* group = target.GetComponent<engine::OpacityGroup>();
+    return {.Target = target.GetComponent<engine::Component>(),
+            .Transform = target,
+            .BaseLocalPosition = target.LocalPosition(),
+            .BasePosition = target.Position(),
+            .BaseRotation = target.Rotation(),
+            .CanvasGroup = group,
+            .BaseAlpha = group ? group->Alpha : 1,
+            .BaseScale = target.LocalScale()};
+}
+
+void UiTransformRadialMover::AddTarget(engine::Component& target) { Add(UiRadialMoverData::Create(target)); }
+
+void UiTransformRadialMover::AddTargetAsTransform(Node& t) { Add(UiRadialMoverData::CreateFromTransform(t)); }
+
+void UiTransformRadialMover::Add(UiRadialMoverData target) {
+    if (std::ranges::find(targets_, target) == targets_.end()) targets_.push_back(std::move(target));
 }
 
 void UiTransformRadialMover::Disable() {
     isMoving_ = false;
-    for (const auto& target : std::exchange(targets_, {})) target.Place({}, {}, Vec3::One(), 1);
+    for (const auto& target : std::exchange(targets_, {})) Place(target, {}, {}, Vec3::One(), 1);
 }
 
 void UiTransformRadialMover::OnLateUpdate() {
@@ -145,16 +164,18 @@ void UiTransformRadialMover::OnLateUpdate() {
         const auto away = (target.BasePosition - pivotPoint_).Normalized();
         const auto axis = Cross(Vec3::Forward(), away);
         const auto turn = axis == Vec3{} ? engine::Quat() : engine::Quat::AngleAxis(rotation_, axis.Normalized());
-        target.Place(away * distance_ + additionalOffset_, turn, scaleMultiplier_, alpha_);
+        Place(target, away * distance_ + additionalOffset_, turn, scaleMultiplier_, alpha_);
     }
 }
 
-void UiTransformRadialMover::Target::Place(Vec3 offset, engine::Quat turn, Vec3 scale, float alpha) const {
-    if (!Node) return;
-    Node->SetLocalPosition(BaseLocalPosition + offset);
-    Node->SetRotation(BaseRotation * turn);
-    Node->SetLocalScale(BaseScale * scale);
-    if (auto* group = Node->GetComponent<engine::OpacityGroup>()) group->Alpha = BaseAlpha * alpha;
+void UiTransformRadialMover::Place(const UiRadialMoverData& target, Vec3 offset, engine::Quat turn, Vec3 scale,
+                                   float alpha) {
+    if (!target.Transform) return;
+    Node& node = *target.Transform;
+    node.SetLocalPosition(target.BaseLocalPosition + offset);
+    node.SetRotation(target.BaseRotation * turn);
+    node.SetLocalScale(target.BaseScale * scale);
+    if (target.CanvasGroup) target.CanvasGroup->Alpha = target.BaseAlpha * alpha;
 }
 
 }  // namespace scorvex

@@ -2,6 +2,7 @@
 
 #include "engine/math/transform.h"
 #include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
 
 // A changer lets one animation serve many cases: the clip moves a driving value, such as a progress from 0 to 1, and
 // the changer turns that into a size or a place between ends that code may set.
@@ -182,13 +183,33 @@ private:
     float progress_ = 0;
 };
 
+/// One target of a radial mover, as it stood when it was added.
+struct UiRadialMoverData {
+    /// Through which it was added; for a node, a component on it, if it has any.
+    engine::Handle<engine::Component> Target;
+    engine::Handle<engine::Node> Transform;
+    engine::Vec3 BaseLocalPosition;
+    engine::Vec3 BasePosition;
+    engine::Quat BaseRotation;
+    /// The fade group on the target's own node, when it has one.
+    engine::Handle<engine::OpacityGroup> CanvasGroup;
+    float BaseAlpha = 1;
+    engine::Vec3 BaseScale;
+
+    static UiRadialMoverData Create(engine::Component& target);
+    static UiRadialMoverData CreateFromTransform(engine::Node& target);
+
+    bool operator==(const UiRadialMoverData&) const = default;
+};
+
 /// Pushes nodes away from a point while it turns, scales and fades them, and puts them back when it is disabled.
 class UiTransformRadialMover final : public engine::Component {
 public:
     static const RecordType& Table();
 
-    /// Remembers how the node stands now.
-    void AddTarget(engine::Node& target);
+    /// Remembers how the component's node stands now; a target that stands as one already held is not added.
+    void AddTarget(engine::Component& target);
+    void AddTargetAsTransform(engine::Node& t);
     /// In the world.
     void SetPivotPoint(engine::Vec3 pivot) { pivotPoint_ = pivot; }
     void Enable() { isMoving_ = true; }
@@ -196,17 +217,9 @@ public:
     void Disable();
 
 private:
-    struct Target {
-        engine::Handle<engine::Node> Node;
-        engine::Vec3 BaseLocalPosition;
-        engine::Vec3 BasePosition;
-        engine::Quat BaseRotation;
-        engine::Vec3 BaseScale;
-        float BaseAlpha = 1;
-
-        void Place(engine::Vec3 offset, engine::Quat turn, engine::Vec3 scale, float alpha) const;
-    };
-
+    void Add(UiRadialMoverData target);
+    static void Place(const UiRadialMoverData& target, engine::Vec3 offset, engine::Quat turn, engine::Vec3 scale,
+                      float alpha);
     void OnLateUpdate() override;
 
     float alpha_ = 1;
@@ -217,7 +230,7 @@ private:
 
     bool isMoving_ = false;
     engine::Vec3 pivotPoint_;
-    std::vector<Target> targets_;
+    std::vector<UiRadialMoverData> targets_;
 };
 
 }  // namespace scorvex

@@ -442,10 +442,20 @@ TEST_F(WidgetsTest, TheRadialMoverPushesCardsAwayFromThePivotLeavesOneOnItAndPut
     auto& onPivot = engine::Node::Create("OnPivot");
     onPivot.SetPosition({0, 10, 0});
 
+    const auto record = UiRadialMoverData::Create(fading);
+    EXPECT_EQ(record.Target, &fading);
+    EXPECT_EQ(record.Transform, &right);
+    EXPECT_EQ(record.CanvasGroup, &fading);
+    EXPECT_FLOAT_EQ(record.BaseAlpha, 0.8f);
+    EXPECT_EQ(record.BasePosition, engine::Vec3(50, 10, 0));
+    const auto bare = UiRadialMoverData::CreateFromTransform(onPivot);
+    EXPECT_FALSE(bare.CanvasGroup);
+    EXPECT_FLOAT_EQ(bare.BaseAlpha, 1);
+
     mover.SetPivotPoint({0, 10, 0});
-    mover.AddTarget(right);
-    mover.AddTarget(onPivot);
-    mover.AddTarget(right);
+    mover.AddTarget(fading);
+    mover.AddTargetAsTransform(onPivot);
+    mover.AddTarget(fading);
     mover.Enable();
     Ui.Step();
 
