@@ -57,9 +57,7 @@ template class PlacedStuffOf<ExplosiveStuff>;
 
 SequencePtr ExplosiveStuff::UseAbility(const WrapperPtr& e) { return UseOwnAbility(abilities(), e); }
 
-void Trap::Activation() {
-    if (_animator) _animator->SetTrigger("Enable");
-}
+void Trap::Activation() { _animator->SetTrigger("Enable"); }
 
 SequencePtr Trap::Death(engine::Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) {
     auto sequence = std::make_shared<SequenceOfAction>();

@@ -29,8 +29,8 @@ public:
 
     static constexpr float DeathDelay = 4;
 
-    /// Set on the template.
-    engine::OptionalHandle<engine::Animator> _animator;
+    /// Set on the template, which must give it.
+    engine::Handle<engine::Animator> _animator;
 
     /// Plays the trap's snap.
     void Activation();

@@ -10,6 +10,7 @@
 #include "client/battle/scene/pool.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/bundle.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "tests/client/battle/shipped_fighters.h"
@@ -127,6 +128,14 @@ TEST_F(ShippedStuff, ABarrelIsOutlinedAndHiddenAsAnyEntityIs) {
     EXPECT_FALSE(barrel.Visible());
     barrel.SetVisible(true);
     EXPECT_TRUE(barrel.Renderer()->IsEnabled());
+}
+
+TEST_F(ShippedStuff, ATrapsTemplateMustGiveTheAnimatorOfItsSnap) {
+    auto& assets = engine::Assets::Current();
+    assets.Mount(engine::Bundle::FromMemory("trapless",
+                                            {{"assets/battle/stuff/trapless.prefab", "Trap:\nAbilityManager: {}\n"}}));
+    EXPECT_THAT(FailureOf([&] { assets.LoadTemplate("Battle/Stuff/Trapless"); }),
+                testing::HasSubstr("'_animator' of Trap is not bound"));
 }
 
 TEST_F(ShippedStuff, ATrapSnapsAndWaitsFourSecondsBeforeItGoesAndAMineGoesAtOnce) {
