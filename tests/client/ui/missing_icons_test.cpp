@@ -42,6 +42,7 @@
 #include "shared/commands/execution_context.h"
 #include "shared/commands/strategy/case_commands.h"
 #include "shared/commands/strategy/item_commands.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/presentation.h"
@@ -374,5 +375,34 @@ TEST_F(MissingIconsTest, EachScreenOpensWithAStandInWhereTheDataLeavesAPictureOu
 }
 
 }  // namespace
+// The utility item on a fighter's card is loaded afresh each time and kept in no group of the picture cache.
+TEST_F(MissingIconsTest, AFightersUtilityPictureOnItsCardIsKeptInNoGroup) {
+    EnterHub();
+    if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
+    Core().ItemsCache->FillData();
+    Canvases().CreateCanvas<UiTestIconsCanvas>().Show();
+    Settle();
+    const UtilityItemTemplate& grenade = *Core().GameData().GetUtilityItemTemplates().begin();
+    Player.Give({{grenade.Id, 1}});
+    auto& items = Player.Helpers().Items;
+    EquipItemCommand wear;
+    wear.PlaycardItemId = items.GetItem(items.List("Ivan").First()).Id;
+    wear.ItemId = items.GetItem(items.List(grenade.Id).First()).Id;
+    wear.Slot = ItemSlot::Utility;
+    Player.Run(wear);
+    const Shared<PlaycardData> fighter = Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    ASSERT_EQ(fighter->UtilityItemTemplate(), &grenade);
+    const ItemTemplate& utility = Dereference(fighter->UtilityItemTemplate()->Item.Get());
+    const std::string path = OrEmpty(utility.IconSet->Small->Path);
+    for (const auto group : {CacheType::AllTime, CacheType::UiStateBranch, CacheType::Battle, CacheType::City}) {
+        UiResourcesHelper::ClearCache(group);
+    }
+    auto& card = Widget<PlaycardCardElement>("IconsFighter");
+    card.SetPlaycardMode(PlaycardCardMode::BattlePrepare);
+    card.SetPlaycardData(fighter);
+    Settle();
+    EXPECT_FALSE(UiResourcesHelper::IsCached(path)) << path;
+}
+
 }  // namespace test
 }  // namespace scorvex

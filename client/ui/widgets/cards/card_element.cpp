@@ -274,7 +274,8 @@ void PlaycardCardElement::UpdateUtilityItemData() {
     const auto* utility = currentPlayCardData_ ? currentPlayCardData_->UtilityItemTemplate() : nullptr;
     if (utility && currentPlaycardMode_ == PlaycardCardMode::BattlePrepare) {
         Collapse(*utilityItemPlus_, true);
-        AddLoadingCoroutine(ShowWhenLoaded(*utilityImage_, UiIconHelper::GetSmallIcon(utility->Item.Get())));
+        AddLoadingCoroutine(
+            ShowWhenLoaded(*utilityImage_, UiIconHelper::GetSmallIcon(utility->Item.Get(), CacheType::None)));
         return;
     }
     switch (currentPlaycardMode_) {
