@@ -564,8 +564,13 @@ void BaseAbilityBehaviour::AddAimedPropSteps(std::function<void(BaseAbilityBehav
 
 void BaseAbilityBehaviour::EquipStuff(const engine::Node* prop, bool leftHand) {
     ICharacter* c = card.Get();
-    if (!activatedAbility_ || !c || !prop) return;
-    _tempAbilityStuff = engine::Handle<engine::Node>(&TakeInHand(*c, *prop, leftHand));
+    if (!activatedAbility_ || !c) return;
+    _tempAbilityStuff = engine::Handle<engine::Node>(&TakeInHand(*c, PropToHold(prop), leftHand));
+}
+
+const engine::Node& BaseAbilityBehaviour::PropToHold(const engine::Node* prop) const {
+    if (!prop) throw NullReferenceException(TypeName() + ": the prop to hold is not set on the ability's asset");
+    return *prop;
 }
 
 void BaseAbilityBehaviour::UnEquipStuff() {

@@ -201,8 +201,10 @@ protected:
     /// weapon back.
     void AddAimedPropSteps(std::function<void(BaseAbilityBehaviour&)> atTheShot);
     /// A copy of the prop in the owner's hand while the ability's animation wants it, kept in `_tempAbilityStuff`
-    /// so that `Cancel` takes it away too; nothing without a prop or outside a use.
+    /// so that `Cancel` takes it away too; nothing outside a use.
     void EquipStuff(const engine::Node* prop, bool leftHand = false);
+    /// The prop template that the ability's asset sets; an asset without it fails, naming the presentation.
+    const engine::Node& PropToHold(const engine::Node* prop) const;
     void UnEquipStuff();
 
     /// The hit presentation of one target, by the parameters of the presentation.

@@ -112,7 +112,7 @@ void RPGAbilityBehaviour::OnEquipRPG() {
     if (!c) return;
     BodyHolders* body = c->holders();
     engine::Node* hand = body && body->RightHand ? body->RightHand.Get() : &c->GetNode();
-    engine::Node& prop = rpg ? engine::Instantiate(*rpg.Get(), hand) : engine::Node::Create("RPG", hand);
+    engine::Node& prop = engine::Instantiate(PropToHold(rpg.Get()), hand);
     prop.SetLocalPosition({});
     prop.SetLocalRotation(engine::Quat::AngleAxis(90, {0, 1, 0}));
     _tempAbilityStuff = engine::Handle<engine::Node>(&prop);

@@ -88,6 +88,19 @@ public:
     }
 };
 
+/// A presentation that takes the prop the test gives it into the owner's hand, as the sprayers and launchers do.
+class HandProp final : public BaseAbilityBehaviour {
+public:
+    static const RecordType& Table();
+    engine::Node* Equip(const engine::Node* prop) {
+        card = GetOwnerAsCharacter();
+        SetActivatedAbility(true);
+        EquipStuff(prop);
+        return _tempAbilityStuff.Get();
+    }
+};
+
+SCORVEX_COMPONENT(HandProp, BaseAbilityBehaviour)
 SCORVEX_COMPONENT(NotingWeapon, IWeapon)
 SCORVEX_COMPONENT(RecordingHud, HUDLayout)
 SCORVEX_COMPONENT(WaitingBehaviour, BaseAbilityBehaviour)
@@ -331,6 +344,21 @@ TEST_F(PresentationFramework, APropGoesIntoTheHandThatTheFigureHasAndOneThatCann
         EXPECT_TRUE(second) << "the prop held stays";
     }
     hammer.DestroyNow();
+}
+
+TEST_F(PresentationFramework, APropTakenInHandComesFromTheAbilitysAssetWhichMustSetIt) {
+    ManagedFigure& user = Show(1, 0);
+    auto& holders = user.GetNode().AddComponent<BodyHolders>();
+    engine::Node& hand = engine::Node::Create("RightHand", &user.GetNode());
+    holders.RightHand = &hand;
+    auto& presentation = user.GetNode().AddComponent<HandProp>();
+    engine::Node& sprayer = engine::Node::Create("Sprayer");
+    const engine::Node* held = presentation.Equip(&sprayer);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Parent(), &hand);
+    EXPECT_EQ(FailureOf([&] { presentation.Equip(nullptr); }),
+              "HandProp: the prop to hold is not set on the ability's asset");
+    sprayer.DestroyNow();
 }
 
 TEST_F(PresentationFramework, ChangesOfPointsStartAtOnceBesideThePresentation) {
