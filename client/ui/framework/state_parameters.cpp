@@ -56,9 +56,11 @@ struct Verbatim {
 
 struct ByName {
     static Text Encode(const auto& value) { return EnumName(value); }
+    // One member or a number: these enums are no flag sets, so a list of names such as "Gold,Bucks" is no value.
     template <class E>
     static bool Decode(std::string_view text, Services, E& value) {
-        const auto number = DescribeEnum(value).TryParse(text);
+        const auto number =
+            text.find(',') != std::string_view::npos ? std::nullopt : DescribeEnum(value).TryParse(text);
         const bool fits = number && std::in_range<std::underlying_type_t<E>>(*number);
         value = static_cast<E>(fits ? *number : 0);
         return fits;

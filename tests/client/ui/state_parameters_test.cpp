@@ -159,6 +159,7 @@ TEST_F(StateParametersTest, LinkTextsAreReadBackByTheRulesOfEachKind) {
     EXPECT_EQ(Decode(p.BankMode, " 3 "), std::pair(true, BankMode::Vip));
     EXPECT_EQ(Decode(p.BankMode, "9"), std::pair(true, static_cast<BankMode>(9)));
     EXPECT_EQ(Decode(p.BankMode, "256"), std::pair(false, BankMode{})) << "more than a byte";
+    EXPECT_EQ(Decode(p.BankMode, "Gold,Bucks"), std::pair(false, BankMode{})) << "a list of names is no member";
     EXPECT_EQ(Decode(p.GangScreenMode, "SquadSelect"), std::pair(true, GangScreenMode::SquadSelect));
     EXPECT_EQ(Decode(p.IsPremiumPayment, " tRUE "), std::pair(true, true));
     EXPECT_EQ(Decode(p.IsPremiumPayment, "1"), std::pair(false, false));
