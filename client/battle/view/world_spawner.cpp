@@ -243,9 +243,9 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     copy.SetLocalPosition({100, 0, 100});
     engine::Handle<Character> character = copy.GetComponent<Character>();
     if (!character) {
-        Log().Error(assetName + " prefab is null");
+        // A look that cannot be a fighter is broken content: the spawn fails, as for an unknown template.
         copy.Destroy();
-        co_return nullptr;
+        throw NullReferenceException(assetName + " has no character component");
     }
     character->Initialize(&view_);
     character->model()->IsEnemy = team != playerTeam_;
@@ -335,7 +335,8 @@ engine::Task<engine::Handle<IDynamicObject>> WorldSpawner::SpawnReserved(BattleE
     const auto stuff = data.Stuff();
     if (!stuff) co_return nullptr;
     const auto& stuffTemplate = gameData.GetStuffTemplate(stuff->TemplateId);
-    const std::string assetName = stuffTemplate.Prefab ? OrEmpty(stuffTemplate.Prefab->FullPath) : std::string();
+    // A template without a look fails here, as it does when the loading screen gathers the looks to load.
+    const std::string assetName = OrEmpty(stuffTemplate.Prefab->FullPath);
     if (assetName.empty()) {
         Log().Error(stuff->TemplateId + " PrefabName is empty ");
         co_return nullptr;
@@ -349,9 +350,8 @@ engine::Task<engine::Handle<IDynamicObject>> WorldSpawner::SpawnReserved(BattleE
     copy.SetName(SpawnedName(copy.Name(), team, data.Id()));
     engine::Handle<DynamicObject> object = copy.GetComponent<DynamicObject>();
     if (!object) {
-        Log().Error(assetName + " prefab is null");
         copy.Destroy();
-        co_return nullptr;
+        throw NullReferenceException(assetName + " has no battle object component");
     }
     object->Initialize(&view_);
     object->model()->IsEnemy = team != playerTeam_;

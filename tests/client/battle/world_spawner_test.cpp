@@ -311,6 +311,41 @@ TEST_F(NoSpringtrap, FailsForDataThatLacksOneOfThem) {
     EXPECT_ANY_THROW(spawner->IsInvisibleStuff(crate));
 }
 
+/// A crate with a look of its own, beside the fighters' looks.
+struct BrokenLooks : Spawning {
+    BrokenLooks()
+        : Spawning(std::string(Looks) +
+                   "StuffTemplate:\n  - {Id: Crate, HitPoints: 5, Prefab: {FullPath: Battle/Stuff/Crate}}\n"
+                   "  - {Id: Box, HitPoints: 5}\n") {}
+};
+
+TEST_F(BrokenLooks, ALookWithoutTheComponentItMustCarryFailsTheRebuild) {
+    battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.SpawnStuff("Crate", {3, 3}, TeamId::Team1);
+    battle.Start();
+    engine::Node& bare = engine::Node::Create("Bare");
+    bare.SetActive(false);
+    const std::pair<std::string, engine::Node*> cases[] = {{"Battle/Characters/IvanDefaultSkin", figure},
+                                                           {"Battle/Stuff/Crate", nullptr}};
+    for (const auto& [look, sound] : cases) {
+        spawner->cachedTemplates[look] = &bare;
+        EXPECT_THROW(spawner->OnInitializeWorld().Result(), NullReferenceException) << look;
+        EXPECT_FALSE(spawner->isInitializeInProcess) << look;
+        if (sound) spawner->cachedTemplates[look] = sound;
+    }
+    bare.DestroyNow();
+}
+
+TEST_F(BrokenLooks, APlacedObjectWhoseTemplateNamesNoLookFailsTheRebuild) {
+    battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.SpawnStuff("Box", {3, 3}, TeamId::Team1);
+    battle.Start();
+    EXPECT_ANY_THROW(spawner->OnInitializeWorld().Result());
+    EXPECT_FALSE(spawner->isInitializeInProcess);
+}
+
 TEST_F(Spawning, OneIdGetsOneObjectAndSpawnsInFlightEndWithTheSpawner) {
     const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
     const auto thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
