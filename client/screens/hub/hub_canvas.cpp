@@ -130,7 +130,7 @@ void UiMainCanvas::UpdateNextLocation() {
         return first->RequiredGangLevel;
     };
     std::vector<const CampaignChapter*> chapters;
-    for (const auto& chapter : GameData().GetCampaignChapters(true)) chapters.push_back(&chapter);
+    for (const auto& chapter : GameData().GetCampaignChapters()) chapters.push_back(&chapter);
     std::ranges::stable_sort(chapters, {}, [&](const CampaignChapter* chapter) { return requiredLevel(*chapter); });
 
     Tint(*nextLocationIcon_, engine::Color::Black());
@@ -172,7 +172,7 @@ void UiMainCanvas::UpdateNextLocation() {
     }
     const auto score = GameWorld().Strategy().Items.GetQuantity("Score");
     std::vector<const League*> leagues;
-    for (const auto& each : GameData().GetLeagues(true)) leagues.push_back(&each);
+    for (const auto& each : GameData().GetLeagues()) leagues.push_back(&each);
     std::ranges::stable_sort(leagues, {}, &League::MinScore);
     const auto current = std::ranges::find(leagues, *league, &League::Id);
     if (current != leagues.end() && current + 1 != leagues.end()) {

@@ -724,6 +724,36 @@ TEST_F(HubWithoutLastGangTest, PastTheCampaignTheBarFailsWithoutTheLastGang) {
                 testing::ThrowsMessage<NullReferenceException>(testing::HasSubstr("Gang10")));
 }
 
+/// The top league starting at the score of the one below it.
+class HubWithTiedLeaguesTest : public HubFixture {
+protected:
+    HubWithTiedLeaguesTest() : HubFixture(Data()) {}
+
+    static std::shared_ptr<const GameData> Data() {
+        static const std::shared_ptr<const GameData> data = [] {
+            std::string json = ShippedGameDataJson();
+            const std::string top = R"("Id":"Diamond","Name":"Diamond","MinScore":2600)";
+            const auto at = json.find(top);
+            if (at == std::string::npos) throw std::runtime_error("no top league");
+            json.replace(at, top.size(), R"("Id":"Diamond","Name":"Diamond","MinScore":2100)");
+            return std::shared_ptr<const GameData>(ReadGameData(json, DataFormat::Json));
+        }();
+        return data;
+    }
+};
+
+// The leagues are taken as the game data lists all of them, and two that start at the same score keep that order:
+// "Diamond" comes before "Platinum" there, so it is the one after "Gold3".
+TEST_F(HubWithTiedLeaguesTest, PastTheCampaignTheNextOfTwoLeaguesThatStartAtOneScoreIsTheFirstOfTheList) {
+    EnterHub();
+    auto& player = Player.Helpers().Player.GetPlayer();
+    player.GangLevel = 500;
+    player.League = "Gold3";
+    Main().UpdateNextLocation();
+    EXPECT_EQ(Ui.Find("NextLocationIcon").GetComponent<engine::Image>()->Picture,
+              UiResourcesHelper::Load("Icons/Leagues/Diamond"));
+}
+
 TEST_F(HubTest, WeaponTypeButtonMarksItsChoice) {
     Engine.Mount({{"assets/weapontype.prefab", R"(
 Box: {size: [120, 120]}
