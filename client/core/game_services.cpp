@@ -168,7 +168,7 @@ Promise<api::PendingRewardsResponse> StrategyGameService::RequestPendingRewards(
     return playerRoom_->RequestPendingRewards(RewardRequestTimeout);
 }
 
-Promise<api::SuccessResponse> StrategyGameService::ClaimReward(const std::string& pendingRewardId) {
+Promise<api::SuccessResponse> StrategyGameService::ClaimReward(const Text& pendingRewardId) {
     return playerRoom_->ClaimReward(pendingRewardId, RewardRequestTimeout);
 }
 

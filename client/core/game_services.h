@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "client/core/game_actions.h"
 #include "client/core/player_api_service.h"
 #include "client/net/async/promise.h"
@@ -123,7 +124,7 @@ public:
                                                           std::vector<std::int32_t> playcardItemIds,
                                                           std::int32_t carItemId);
     Promise<api::PendingRewardsResponse> RequestPendingRewards();
-    Promise<api::SuccessResponse> ClaimReward(const std::string& pendingRewardId);
+    Promise<api::SuccessResponse> ClaimReward(const Text& pendingRewardId);
 
     // Each says whether its command ran.
     bool TryConvertPremium();

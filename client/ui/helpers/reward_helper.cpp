@@ -290,7 +290,7 @@ void RewardHelper::RequestPendingRewards() {
     StrategyGameService().RequestPendingRewards().ContinueWith(*this, onAnswer).LogErrors();
 }
 
-void RewardHelper::ClaimPendingReward(const std::string& rewardId) {
+void RewardHelper::ClaimPendingReward(const Text& rewardId) {
     const auto onAnswer = [this](const Promise<api::SuccessResponse>& answer) {
         if (answer.HasErrors()) return Log().ErrorFormat("{0}", answer.UnwrappedError());
         PendingRewards.clear();

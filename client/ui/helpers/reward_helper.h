@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "client/core/ui_helper.h"
 #include "shared/data/values/items_with_quantity.h"
 #include "shared/events/item_events.h"
@@ -61,7 +62,8 @@ public:
     // Rewards that the server keeps until they are claimed. A failure is logged, and leaves the list as it was.
 
     void RequestPendingRewards();
-    void ClaimPendingReward(const std::string& rewardId);
+    /// Throws for an absent id, before anything is sent.
+    void ClaimPendingReward(const Text& rewardId);
     bool IsTournamentPendingRewardAvailable() const;
 
     std::vector<api::PendingRewardInfo> PendingRewards;

@@ -57,7 +57,7 @@ void TournamentHelper::ClaimReward() {
     if (prize == rewards.PendingRewards.end()) {
         Log().Error("ClaimReward and tournamentReward == null");
     } else {
-        rewards.ClaimPendingReward(prize->Id.value_or(""));
+        rewards.ClaimPendingReward(prize->Id);
     }
 
     const Tournament* current = GetCurrentTournament();

@@ -7,9 +7,12 @@
 #include "client/core/accounts/account_info.h"
 #include "client/core/loading/game_data_loader.h"
 #include "client/core/session/connection_service.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/screen_events.h"
 #include "client/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
+#include "client/ui/helpers/tournament_helper.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/resources.h"
@@ -23,6 +26,7 @@
 #include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "tests/client/ui/training_fixture.h"
+#include "tests/support/client/game.h"
 
 namespace scorvex::test {
 namespace {
@@ -170,6 +174,48 @@ TEST_F(TournamentsTest, AWaitingPrizeTakesThePlaceOfTheRound) {
     const float top = panel.Max.Y - 1;
     EXPECT_EQ(PixelAt(*frame, {notice.Center().X, top}), PixelAt(*frame, {panel.Max.X - 60, top}));
     Ui.Screenshot("tournaments-prize");
+}
+
+/// The whole client beside the local game server, at the hub of a new player, who has no prize waiting there.
+class TournamentPrizeClaimTest : public testing::Test {
+protected:
+    void SetUp() override {
+        game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
+        if (const auto missing = game.MissingScenes([&] { game.Play(); })) GTEST_SKIP() << *missing;
+    }
+    std::vector<api::PendingRewardInfo>& Waiting() const {
+        return game.Core().UiService.UiHelper<RewardHelper>().PendingRewards;
+    }
+    void Hold(Text id) const {
+        Waiting() = {api::PendingRewardInfo{.Id = std::move(id), .Origin = ItemOrigin::Tournament}};
+    }
+    TournamentHelper& Tournaments() const { return game.Core().UiService.UiHelper<TournamentHelper>(); }
+
+    Game game;
+};
+
+TEST_F(TournamentPrizeClaimTest, APrizeWithAnIdIsAskedForAndOneWithoutIsRefusedBeforeAnythingIsSent) {
+    // An answered claim has the list asked for again; the server knows neither prize, so nothing waits after it.
+    int refreshes = 0;
+    engine::Owner listener;
+    MessageBroker::Ui.Receive<UiPendingRewardReceivedEvent>().Subscribe(listener, [&](const auto&) { ++refreshes; });
+    for (const char* id : {"unknown", ""}) {
+        Hold(id);
+        const int before = refreshes;
+        Tournaments().ClaimReward();
+        game.WaitUntil(Format("the answer to the claim of \"{0}\"", id), [&] { return refreshes > before; }, 10);
+        EXPECT_THAT(Waiting(), IsEmpty()) << id;
+    }
+
+    Hold(std::nullopt);
+    EXPECT_THAT([&] { Tournaments().ClaimReward(); },
+                testing::ThrowsMessage<ArgumentNullException>(testing::HasSubstr("pendingRewardId")));
+    const int before = refreshes;
+    game.Wait(2);
+    EXPECT_EQ(refreshes, before) << "no claim was answered";
+    ASSERT_EQ(Waiting().size(), 1u) << "the prize waits, as nothing was claimed";
+    EXPECT_FALSE(Waiting()[0].Id);
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
 TEST(TournamentsRules, TheBarIsClampedAndAZeroNeedIsFull) {
