@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "base/failures.h"
 #include "engine/core/time.h"
 
 namespace scorvex {
+
+namespace {
+
+/// A position between the steps, from before the first to after the last.
+void RequireInsertPosition(std::int32_t position, std::int32_t count) {
+    if (position < 0 || position > count) throw ArgumentOutOfRangeException("index");
+}
+
+}  // namespace
 
 CallbackList::Token CallbackList::Add(ActionFunc func) {
     const Token token = nextToken_++;
@@ -20,7 +30,7 @@ bool CallbackList::Remove(Token token) {
 }
 
 void CallbackList::RunOnce() {
-    // Taken out first: a callback may add another, which then waits, or remove one, which then does not run.
+    // Taken out first: a callback may add another, which then waits for the next call; all that waited run.
     const auto waiting = std::exchange(entries_, {});
     for (const auto& entry : waiting) {
         if (entry.func) entry.func();
@@ -39,12 +49,14 @@ void SequenceOfAction::AddRange(const SequenceOfAction& sequence) {
 }
 
 void SequenceOfAction::Insert(std::int32_t position, QAction action) {
+    RequireInsertPosition(position, Count());
     Actions.insert(Actions.begin() + position, std::move(action));
 }
 
 void SequenceOfAction::InsertRange(std::int32_t position, const SequenceOfAction& sequence) {
     // A copy first: `sequence` may be this one.
     const auto steps = sequence.Actions;
+    RequireInsertPosition(position, Count());
     Actions.insert(Actions.begin() + position, steps.begin(), steps.end());
 }
 
@@ -68,6 +80,8 @@ bool SequenceOfAction::Next() {
         }
         if (index >= Count()) Finish();
         if (IsComplete) return true;
+        // The position may be written from outside.
+        if (index < 0) throw ArgumentOutOfRangeException("index");
 
         // A copy: the step may add to, insert into or clear the list that holds it.
         const QAction step = Actions[static_cast<std::size_t>(index)];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/failures.h"
 #include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex {
@@ -165,6 +166,20 @@ TEST(SequenceOfAction, DelayWaitsFromItsFirstCallInGameTime) {
     waiting = false;
     EXPECT_TRUE(whileWaiting.Next());
     EXPECT_TRUE(whileWaiting.IsComplete);
+}
+
+TEST(SequenceOfAction, APositionOutsideTheStepsFails) {
+    Scripted scripted({S::Next});
+    SequenceOfAction& sequence = *scripted.sequence;
+    const QAction step = [] { return S::Next; };
+    for (const std::int32_t position : {-1, 2}) {
+        EXPECT_THROW(sequence.Insert(position, step), ArgumentOutOfRangeException) << position;
+        EXPECT_THROW(sequence.InsertRange(position, sequence), ArgumentOutOfRangeException) << position;
+    }
+    sequence.Insert(1, step);
+    EXPECT_EQ(sequence.Count(), 2);
+    sequence.index = -1;
+    EXPECT_THROW(sequence.Next(), ArgumentOutOfRangeException);
 }
 
 TEST(SequenceOfAction, EmptyMakesANewSequenceEachTime) {
