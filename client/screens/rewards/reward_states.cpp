@@ -1,5 +1,6 @@
 #include "client/screens/rewards/reward_states.h"
 
+#include "base/failures.h"
 #include "client/core/core_service.h"
 #include "client/net/bus/screen_events.h"
 #include "client/screens/background/background_canvas.h"
@@ -58,7 +59,9 @@ void UiRewardState::Close() {
 engine::Task<> UiRewardState::TryToShowSkinPopUp() {
     const Shared<scorvex::ItemsWithQuantity> items = ItemsWithQuantity();
     const scorvex::GameData& gameData = GameData();
-    if (!items || !gameData.GameFunctionalToggles().SkinReceivedPopUpToggle) co_return;
+    // Whoever opened the window handed over what it lists; without it there is nothing to look for a skin in.
+    if (!items) throw InvalidOperationException("The skin offer finds no ItemsWithQuantity to look in.");
+    if (!gameData.GameFunctionalToggles().SkinReceivedPopUpToggle) co_return;
     const PlaycardSkinTemplate* skin = nullptr;
     for (const auto& [id, count] : *items) {
         if (!id.empty() && gameData.HasPlaycardSkinTemplate(id)) {

@@ -221,6 +221,16 @@ TEST_F(RewardsTest, ARewardWithNothingElseQueuedGoesBackAtOnce) {
     EXPECT_TRUE(Machine().IsCurrentState<UiBankState>());
 }
 
+TEST_F(RewardsTest, TheSkinOfferFailsNamingTheListItLooksInWhenItHasNone) {
+    EnterHub();
+    ShowReward({{"Money", 50}});
+    ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    auto& reward = Machine().GetState<UiRewardState>();
+    EXPECT_EQ(FailureOf([&] { reward.TryToShowSkinPopUp().Result(); }), "");
+    Machine().Parameters.ItemsWithQuantity.SetSilently(nullptr);
+    EXPECT_THAT(FailureOf([&] { reward.TryToShowSkinPopUp().Result(); }), testing::HasSubstr("ItemsWithQuantity"));
+}
+
 /// With the screens of the whole city, for the experience window beside the reward window.
 class RewardWindowsTest : public RewardsTest {
 protected:
