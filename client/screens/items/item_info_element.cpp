@@ -1,6 +1,7 @@
 #include "client/screens/items/item_info_element.h"
 
 #include "base/composite_format.h"
+#include "base/failures.h"
 #include "base/text.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/playcard_data.h"
@@ -25,16 +26,23 @@ namespace scorvex {
 namespace {
 
 /// The first granted ability of the first bonus, or null.
-template <class KindTemplate>
-const AbilityTemplate* FirstAbility(const KindTemplate* kind) {
-    if (!kind || kind->Bonuses.empty()) return nullptr;
-    const auto& abilities = kind->Bonuses.front().GrantedAbilities;
+const AbilityTemplate* FirstAbility(const UtilityItemTemplate& utility) {
+    if (utility.Bonuses.empty()) return nullptr;
+    const auto& abilities = utility.Bonuses.front().GrantedAbilities;
     return abilities.empty() ? nullptr : &abilities.front();
 }
 
 template <class KindTemplate>
-std::string DescriptionOf(const KindTemplate* kind) {
-    return kind && kind->Item ? kind->Item->Description.Value() : std::string();
+std::string DescriptionOf(const KindTemplate& kind) {
+    return kind.Item->Description.Value();
+}
+
+/// The first big portrait, which a skin that the panel shows must have.
+const Icon& FirstBigPortrait(const PlaycardSkinTemplate& skin) {
+    const PlaycardIconSet* set = skin.IconSet.Get();
+    const Icon* big = set ? set->Big1.Get() : nullptr;
+    if (!big) throw InvalidOperationException("The skin " + skin.Id + " has no Big1 icon.");
+    return *big;
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
     switch (item.Type) {
         case ItemType::UtilityItem: {
             UpdateBackGround(PlaycardEquipmentRarity::None);
-            const auto* utility = gameData.FindUtilityItemTemplate(item.Id);
+            const auto& utility = gameData.GetUtilityItemTemplate(item.Id);
             const auto* ability = FirstAbility(utility);
             itemUsesCountLabel_->Text =
                 Localization().ItemInfoCharges() +
@@ -75,7 +83,7 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
         case ItemType::ArmorItem: {
             UpdateBackGround(PlaycardEquipmentRarity::None);
             itemUsesCountLabel_->Text = Localization().ItemInfoOnlyOneBattle();
-            utilityDescriptionLabel_->Text = DescriptionOf(gameData.FindArmorItemTemplate(item.Id));
+            utilityDescriptionLabel_->Text = DescriptionOf(gameData.GetArmorItemTemplate(item.Id));
             const auto* worn = playcard ? playcard->ArmorItemTemplate() : nullptr;
             equipped = worn && worn->Id == item.Id;
             break;
@@ -83,7 +91,7 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
         case ItemType::AmmoItem: {
             UpdateBackGround(PlaycardEquipmentRarity::None);
             itemUsesCountLabel_->Text = Localization().ItemInfoOnlyOneBattle();
-            utilityDescriptionLabel_->Text = DescriptionOf(gameData.FindAmmoItemTemplate(item.Id));
+            utilityDescriptionLabel_->Text = DescriptionOf(gameData.GetAmmoItemTemplate(item.Id));
             const auto* worn = playcard ? playcard->AmmoItemTemplate() : nullptr;
             equipped = worn && worn->Id == item.Id;
             break;
@@ -91,14 +99,14 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
         case ItemType::PlaycardSkin: {
             UpdateBackGround(PlaycardEquipmentRarity::None);
             itemUsesCountLabel_->Text = "";
-            const auto* skin = gameData.FindPlaycardSkinTemplate(item.Id);
+            const auto& skin = gameData.GetPlaycardSkinTemplate(item.Id);
             utilityDescriptionLabel_->Text = DescriptionOf(skin);
-            if (skin) ShowWhenLoaded(*icon_, UiIconHelper::LoadBigIcon(skin, 1, CacheType::City)).Forget();
+            ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(FirstBigPortrait(skin), CacheType::City)).Forget();
             break;
         }
         case ItemType::PlaycardEquipment: {
-            const auto* equipment = gameData.FindPlaycardEquipment(item.Id);
-            const auto rarity = equipment ? equipment->Rarity : PlaycardEquipmentRarity::None;
+            const auto& equipment = gameData.GetPlaycardEquipment(item.Id);
+            const auto rarity = equipment.Rarity;
             UpdateBackGround(rarity);
             itemUsesCountLabel_->Text = "";
             utilityDescriptionLabel_->Text = DescriptionOf(equipment);
@@ -122,7 +130,7 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
     itemTypeLabel_->Text = kindText ? kindText->Text.Value() : kind;
 
     const bool listed = item.Type != ItemType::PlaycardSkin && item.Type != ItemType::PlaycardEquipment;
-    const auto* skin = item.Type == ItemType::PlaycardSkin ? gameData.FindPlaycardSkinTemplate(item.Id) : nullptr;
+    const auto* skin = item.Type == ItemType::PlaycardSkin ? &gameData.GetPlaycardSkinTemplate(item.Id) : nullptr;
     ShowButtons(listed && GameWorld().Strategy().Player.GangLevel() >= item.UnlockGangLevel,
                 !equipped && (data->ItemQuantity > 0 || (skin && skin->IsDefault)), equipped);
     utilityContainer_->SetActive(item.Type == ItemType::UtilityItem);

@@ -370,6 +370,25 @@ TEST_F(ItemSelectTest, AKindThatThePanelDoesNotShowLeavesItEmptyAndItsPictureBla
     EXPECT_EQ(text("Picture/Quantity"), "3x");
 }
 
+TEST_F(ItemSelectTest, AnItemWhoseOwnTemplateTheDataLacksFailsNamingBoth) {
+    OpenCapSlot();
+    auto& panel = *Ui.Find("UiItemSelectCanvas/Info").GetComponent<ItemSelectScreenInfoElement>();
+    const std::pair<ItemType, const char*> kinds[] = {
+        {ItemType::UtilityItem, "UtilityItemTemplate"},     {ItemType::ArmorItem, "ArmorItemTemplate"},
+        {ItemType::AmmoItem, "AmmoItemTemplate"},           {ItemType::PlaycardSkin, "PlaycardSkinTemplate"},
+        {ItemType::PlaycardEquipment, "PlaycardEquipment"},
+    };
+    for (const auto& [type, schema] : kinds) {
+        ItemTemplate stray;
+        stray.Id = "StrayItem";
+        stray.Type = type;
+        const std::string failure = FailureOf(
+            [&] { panel.SetData(std::make_shared<ItemData>(ItemData{.ItemTemplate = &stray, .ItemQuantity = 1})); });
+        EXPECT_THAT(failure, testing::AllOf(testing::HasSubstr(schema), testing::HasSubstr("StrayItem")))
+            << EnumName(type);
+    }
+}
+
 TEST_F(ItemSelectTest, RecordsAreCutIntoLinesOfFive) {
     EXPECT_EQ(UiItemSelectCanvas::CutIntoLines(std::vector<int>(11)).size(), 3u);
     EXPECT_EQ(UiItemSelectCanvas::CutIntoLines(std::vector<int>(11)).back().size(), 1u);
