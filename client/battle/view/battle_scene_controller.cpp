@@ -89,7 +89,7 @@ SequencePtr OneStep(std::function<void()> work) {
 std::string Bool(bool value) { return value ? "True" : "False"; }
 
 std::string ItemName(const WeaponModificationTemplate& modification) {
-    return modification.Item ? OrEmpty(modification.Item->DisplayName.CurrentText()) : std::string();
+    return OrEmpty(modification.Item->DisplayName.CurrentText());
 }
 
 void PlaySpeech(std::string_view name, const IDynamicObject& figure) {

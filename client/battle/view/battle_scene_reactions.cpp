@@ -277,9 +277,9 @@ SequencePtr BattleSceneController::OnHitPointsChanged(const WrapperPtr& e) {
             victim->model()->HitPoints = event->HitPoints;
             const std::string modification =
                 OrEmpty(EventQueueHandler::GetWeaponModificationTemplateId(event->ChangeSource));
-            const scorvex::GameData* gameData = Data();
-            if (!modification.empty() && gameData && Hud) {
-                if (const auto* found = gameData->FindWeaponModificationTemplate(modification)) {
+            if (!modification.empty() && Hud) {
+                // Null only while no world can be read; a modification that the data lacks fails.
+                if (const auto* found = GetWeaponModificationTemplate(modification)) {
                     Hud->AddSourceLabel(*victim, ItemName(*found));
                 }
             }

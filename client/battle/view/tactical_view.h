@@ -38,6 +38,7 @@ class Map3D;
 class MoveGraph;
 class TacticalGameService;
 struct GridComponent;
+struct WeaponModificationTemplate;
 
 /// Entity ids and the scene objects that show them, in the order of their arrival. Replacing an object keeps its
 /// place; an id that comes back after its removal goes last. A destroyed object reads as absent.
@@ -93,6 +94,8 @@ public:
     /// The ability's template, or null while no world can be read. An id that the game data lacks fails as its
     /// lookup does, naming the id.
     const AbilityTemplate* GetAbilityTemplate(const std::string& id) const;
+    /// The same for a weapon modification.
+    const WeaponModificationTemplate* GetWeaponModificationTemplate(const std::string& id) const;
     /// The battle runs in the game's own scene, never in a scene made to try it out.
     static constexpr bool IsDebugScene() { return false; }
 

@@ -86,6 +86,11 @@ const AbilityTemplate* TacticalViewBase::GetAbilityTemplate(const std::string& i
     return gameData ? &gameData->GetAbilityTemplate(id) : nullptr;
 }
 
+const WeaponModificationTemplate* TacticalViewBase::GetWeaponModificationTemplate(const std::string& id) const {
+    const scorvex::GameData* gameData = GameData();
+    return gameData ? &gameData->GetWeaponModificationTemplate(id) : nullptr;
+}
+
 scorvex::GameWorld* TacticalViewBase::GameWorld() const {
     const IServiceProvider* services = WorldServices();
     return services ? services->Find<scorvex::GameWorld>() : nullptr;

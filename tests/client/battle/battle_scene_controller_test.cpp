@@ -436,7 +436,8 @@ WeaponTemplate:
 
 /// A fixture's battle shown by the controller, with a hero of the player's and a thug.
 struct SmallBattle {
-    explicit SmallBattle(bool queueReady = true) : battle(Looks), sink(battle) {
+    explicit SmallBattle(bool queueReady = true, std::string_view moreData = {})
+        : battle(std::string(Looks) + std::string(moreData)), sink(battle) {
         hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}}).Id();
         thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}}).Id();
         battle.Start();
@@ -511,6 +512,32 @@ TEST(BattleSceneControllerTest, ALifeChangeShowsItsNumberAndABlowOnlyWhereOneLan
         EXPECT_EQ(hero.blows[0].from, c.fromOwnCell ? hero.orthoPosition() : fight.Figure(fight.thug).orthoPosition());
         EXPECT_EQ(hero.MyTarget() != nullptr, c.byThug);
     }
+}
+
+TEST(BattleSceneControllerTest, ALifeChangeByAWeaponModificationIsCaptionedByItsItemAndOneTheDataLacksFails) {
+    SmallBattle fight(true, R"(
+WeaponModificationTemplate:
+  - Id: LongBarrel
+    Item: {DisplayName: {en-US: Long barrel, ru-RU: Long barrel}}
+    Restriction: RangedWeapon
+)");
+    PlayFigure& hero = fight.Figure(fight.hero);
+    const auto healBy = [&](const std::string& modification) {
+        EntityHitPointsChangedEvent event;
+        event.Entity = PlaycardIdentity(fight.hero);
+        event.ChangeSource = IdentityRef(std::make_shared<Identity>(
+            "5", Text(modification), IdentityType::WeaponModification, PlaycardIdentity(fight.hero)));
+        event.Delta = 3;
+        event.HitPoints = 43;
+        fight.Play(AnyOf<IEvent>(event));
+    };
+    healBy("LongBarrel");
+    EXPECT_THAT(fight.scene.hud.labels[&hero], testing::ElementsAre("Long barrel"));
+    const auto before = MemoryLogs::Contents().size();
+    healBy("Silencer");
+    EXPECT_THAT(fight.scene.hud.labels[&hero], testing::ElementsAre("Long barrel"));
+    EXPECT_THAT(MemoryLogs::Contents().substr(before),
+                testing::AllOf(testing::HasSubstr("WeaponModificationTemplate"), testing::HasSubstr("Silencer")));
 }
 
 TEST(BattleSceneControllerTest, AFighterOutOfActionsIsLoggedByItsTextFormAsTheTurnMovesOn) {
