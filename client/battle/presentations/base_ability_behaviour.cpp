@@ -242,7 +242,7 @@ void BaseAbilityBehaviour::InitializeAbilityParams() {
         const IWeapon* weapon = c->Weapon();
         const scorvex::GameData* gameData = world->GameData();
         const WeaponTemplate* weaponTemplate =
-            weapon && gameData ? gameData->FindWeaponTemplate(weapon->WeponTemplateId()) : nullptr;
+            weapon && gameData ? &gameData->GetWeaponTemplate(weapon->WeponTemplateId()) : nullptr;
         isMelee = weaponTemplate && weaponTemplate->IsMelee();
     }
     missTargets = GetMissTargets(targets, effects->mainTargetPosition, isMelee);

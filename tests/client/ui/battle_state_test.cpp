@@ -18,6 +18,7 @@
 #include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/grid/visual_grid.h"
+#include "client/battle/presentations/base_ability_behaviour.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/cheats.h"
 #include "client/battle/view/dynamic_object_model.h"
@@ -51,6 +52,7 @@
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "shared/world/tactical/tactical_helpers.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/client/ui/battle_screens_fixture.h"
 #include "tests/support/client/battle_scene.h"
 #include "tests/support/world/shipped_content.h"
@@ -76,6 +78,27 @@ public:
 };
 
 SCORVEX_COMPONENT(InstantFigure, Character)
+
+/// A presentation that only takes in its use, as every presentation does before its own steps.
+class TakingIn final : public BaseAbilityBehaviour {
+public:
+    static const RecordType& Table();
+    void TakeIn(ICharacter& user) {
+        card = engine::Handle<ICharacter>(&user);
+        effects = std::make_shared<ExtractResult<EventTarget>>();
+        abilityEvent = AbilityIsUsedEvent{};
+        InitializeAbilityParams();
+    }
+};
+
+/// A weapon that only names its template.
+class NamedWeapon final : public StubWeapon {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(TakingIn, BaseAbilityBehaviour)
+SCORVEX_COMPONENT(NamedWeapon, IWeapon)
 
 namespace {
 
@@ -598,6 +621,25 @@ TEST_F(BattleStateTest, AFighterOrASkinThatTheGameDataLacksFailsTheRefreshNaming
     // Without a skin of its own a fighter wears its default one.
     playcard->SkinTemplateId = std::nullopt;
     EXPECT_EQ(FailureOf(refresh), "");
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, AUseByAWeaponThatTheGameDataLacksFailsNamingTheWeapon) {
+    EnterBattleState();
+    // As the loading screen hands the view the battle's game service.
+    View().TacticalViewBase::Init(&Core().TacticalGameService);
+    auto& user = Dereference(dynamic_cast<ICharacter*>(View().GetEntityByID(Mine(0)->Id())));
+    // A figure without a body comes without its weapon's object.
+    auto& weapon = engine::Node::Create("Gun", &user.GetNode()).AddComponent<NamedWeapon>();
+    user.SetWeapon(&weapon);
+    // A presentation takes its owner when it is first active.
+    user.GetNode().SetActive(true);
+    auto& use = user.GetNode().AddComponent<TakingIn>();
+    ASSERT_EQ(use.Owner(), &user);
+    weapon.templateId = Player.Data->GetWeaponTemplates().begin()->Id;
+    EXPECT_EQ(FailureOf([&] { use.TakeIn(user); }), "") << weapon.templateId;
+    weapon.templateId = "Crowbar";
+    EXPECT_EQ(FailureOf([&] { use.TakeIn(user); }), "Unable find WeaponTemplate with Id 'Crowbar'. (Parameter 'id')");
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
