@@ -143,6 +143,7 @@ void UiTournamentRewardInfoCanvas::SetReward(std::int32_t value) {
 }
 
 void UiTournamentRewardInfoCanvas::SetIcon() {
+    // The prize is the server's: an empty one, or experience, which has no flat icon, shows no picture.
     const auto icon = !reward_.empty() ? UiResourcesHelper::FindFlatIcon(reward_.begin()->first) : nullptr;
     const auto shown = icon ? icon : UiResourcesHelper::TransparentSprite();
     rewardValueIcon_->Picture = shown;
