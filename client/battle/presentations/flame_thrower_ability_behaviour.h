@@ -14,7 +14,7 @@ class FlameThrower : public engine::Component {
 public:
     static const RecordType& Table();
 
-    engine::OptionalHandle<engine::Node> flame;
+    engine::Handle<engine::Node> flame;
     std::vector<engine::OptionalHandle<engine::ParticleSystem>> particles;
     engine::FloatCurve playbackSpeed;
 
@@ -43,7 +43,7 @@ public:
     void OnFlameThrowerComplete();
 
     /// The prop, set by the template.
-    engine::OptionalHandle<FlameThrower> weapon;
+    engine::Handle<FlameThrower> weapon;
     bool isStartFlame = false;
 
     /// Whether the flame points at a unit position: within about 8 degrees, seen from above.

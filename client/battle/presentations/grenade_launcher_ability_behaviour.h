@@ -10,7 +10,7 @@ class GranadeLauncher : public engine::Component {
 public:
     static const RecordType& Table();
 
-    engine::OptionalHandle<engine::Node> projectile;
+    engine::Handle<engine::Node> projectile;
 
     void Fire();
 
@@ -35,8 +35,8 @@ public:
     void OnGranadeLauncherComplete();
 
     // Set by the template.
-    engine::OptionalHandle<scorvex::Explosion> explosion;
-    engine::OptionalHandle<GranadeLauncher> weapon;
+    engine::Handle<scorvex::Explosion> explosion;
+    engine::Handle<GranadeLauncher> weapon;
 
 protected:
     SequencePtr GetCustomAbilityBehaviour(const WrapperPtr& evt) override;

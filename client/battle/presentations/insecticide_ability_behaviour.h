@@ -9,7 +9,7 @@ class InsecticideThrower : public engine::Component {
 public:
     static const RecordType& Table();
 
-    engine::OptionalHandle<engine::Node> particles;
+    engine::Handle<engine::Node> particles;
 
     void Fire();
 };
@@ -31,9 +31,9 @@ public:
     void OnInsecticideComplete();
 
     // Set by the template.
-    engine::OptionalHandle<InsecticideThrower> weapon;
+    engine::Handle<InsecticideThrower> weapon;
     /// The cloud, from its own pool; it goes back by itself when its particles are done.
-    engine::OptionalHandle<engine::Node> particlesEffect;
+    engine::Handle<engine::Node> particlesEffect;
 
     bool _waitGass = false;
 

@@ -15,9 +15,9 @@ public:
     static const RecordType& Table();
 
     /// The rocket, a child of the launcher until it is fired.
-    engine::OptionalHandle<engine::Node> projectile;
+    engine::Handle<engine::Node> projectile;
     /// The explosion's template, pooled under its name.
-    engine::OptionalHandle<engine::Node> explosion;
+    engine::Handle<engine::Node> explosion;
     /// Raised once the rocket has arrived.
     engine::Signal<> OnTargeted;
     /// The battle view, whose node is the map's root.
@@ -51,7 +51,7 @@ public:
     RPGAbilityBehaviour();
 
     /// The launcher's template, with its rocket and explosion.
-    engine::OptionalHandle<engine::Node> rpg;
+    engine::Handle<engine::Node> rpg;
 
     void Initialize(const Shared<Ability>& ability, AbilityType type) override;
     void ShowEffects() override;

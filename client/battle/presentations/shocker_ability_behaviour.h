@@ -10,7 +10,7 @@ class Shocker : public engine::Component {
 public:
     static const RecordType& Table();
 
-    engine::OptionalHandle<engine::ParticleSystem> lighting;
+    engine::Handle<engine::ParticleSystem> lighting;
     /// The battle view, set before each firing.
     engine::Handle<TacticalViewInstance> world;
 
@@ -39,8 +39,8 @@ public:
     void OnShockerComplete();
 
     // Set by the template.
-    engine::OptionalHandle<engine::Node> electroEffect;
-    engine::OptionalHandle<Shocker> weapon;
+    engine::Handle<engine::Node> electroEffect;
+    engine::Handle<Shocker> weapon;
 
     engine::Handle<engine::Node> _eEffect;
 

@@ -138,6 +138,32 @@ TEST_F(ShippedStuff, ATrapsTemplateMustGiveTheAnimatorOfItsSnap) {
                 testing::HasSubstr("'_animator' of Trap is not bound"));
 }
 
+TEST_F(ShippedStuff, AnAbilitysAssetOrItsPropThatLeavesOutWhatItShowsFailsToLoadNamingIt) {
+    auto& assets = engine::Assets::Current();
+    const std::pair<const char*, const char*> cases[] = {
+        {"FlameThrower:\n", "'flame' of FlameThrower"},
+        {"InsecticideThrower:\n", "'particles' of InsecticideThrower"},
+        {"Shocker:\n", "'lighting' of Shocker"},
+        {"GranadeLauncher:\n", "'projectile' of GranadeLauncher"},
+        {"RPG: {projectile: .}\n", "'explosion' of RPG"},
+        {"FlameThrowerAbilityBehaviour:\n", "'weapon' of FlameThrowerAbilityBehaviour"},
+        {"InsecticideAbilityBehaviour: {weapon: {template: Props/InsecticideThrower}}\n",
+         "'particlesEffect' of InsecticideAbilityBehaviour"},
+        {"ShockerAbilityBehaviiour:\n", "'electroEffect' of ShockerAbilityBehaviiour"},
+        {"GranadeLauncherAbilityBehaviour: {explosion: {template: Effects/GenadeExplosion}}\n",
+         "'weapon' of GranadeLauncherAbilityBehaviour"},
+        {"RPGAbilityBehaviour:\n", "'rpg' of RPGAbilityBehaviour"},
+    };
+    int index = 0;
+    for (const auto& [yaml, missing] : cases) {
+        const std::string name = "part" + std::to_string(index++);
+        assets.Mount(engine::Bundle::FromMemory(name, {{"assets/battle/abilities/" + name + ".prefab", yaml}}));
+        EXPECT_THAT(FailureOf([&] { assets.LoadTemplate("Battle/Abilities/" + name); }),
+                    testing::HasSubstr(std::string(missing) + " is not bound"))
+            << yaml;
+    }
+}
+
 TEST_F(ShippedStuff, ATrapSnapsAndWaitsFourSecondsBeforeItGoesAndAMineGoesAtOnce) {
     int column = 0;
     for (const float frame : Frames) {
