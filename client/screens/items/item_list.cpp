@@ -36,18 +36,16 @@ void ItemListElement::SetData(const Shared<ItemData>& data) {
     const ItemTemplate* item = data ? data->ItemTemplate : nullptr;
     if (!item) return;
     if (item->Type == ItemType::PlaycardSkin) {
-        if (const auto* skin = GameData().FindPlaycardSkinTemplate(item->Id)) {
-            ShowWhenLoaded(*icon_, UiIconHelper::LoadSmallIcon(skin, CacheType::City)).Forget();
-        }
+        const PlaycardSkinTemplate& skin = GameData().GetPlaycardSkinTemplate(item->Id);
+        ShowWhenLoaded(*icon_, UiIconHelper::LoadSmallIcon(&skin, CacheType::City)).Forget();
     } else if (item->IconSet) {
         ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(item->IconSet->Small.Get(), CacheType::City))
             .Forget();
     }
     nameLabel_->Text = item->DisplayName.Value();
     ShowCounts(data->ItemQuantity, item->UnlockGangLevel);
-    const auto* equipment =
-        item->Type == ItemType::PlaycardEquipment ? GameData().FindPlaycardEquipment(item->Id) : nullptr;
-    ShowRarity(equipment ? equipment->Rarity : PlaycardEquipmentRarity::None);
+    ShowRarity(item->Type == ItemType::PlaycardEquipment ? GameData().GetPlaycardEquipment(item->Id).Rarity
+                                                         : PlaycardEquipmentRarity::None);
 }
 
 void ItemListElement::SetData(const Shared<CarData>& data) {
@@ -60,7 +58,8 @@ void ItemListElement::SetData(const Shared<CarData>& data) {
             .Forget();
     }
     nameLabel_->Text = data->CarName;
-    ShowCounts(data->CarQuantity, car.Item ? car.Item->UnlockGangLevel : 0);
+    if (!car.Item) throw InvalidOperationException(Format("The car {0} has no item.", car.Id));
+    ShowCounts(data->CarQuantity, car.Item->UnlockGangLevel);
     ShowRarity(PlaycardEquipmentRarity::None);
 }
 

@@ -82,7 +82,7 @@ void UiPlaycardInfoScreenCanvas::UpdateStateParameter(const PlaycardData& playca
     if (!currentEntity_) throw NullReferenceException("UiPlaycardInfoScreenCanvas with null entity");
     playcardComponent_ = currentEntity_->GetComponent<strategy::PlaycardComponent>();
     if (!playcardTemplate_ && playcardComponent_) {
-        playcardTemplate_ = GameData().FindPlaycardTemplate(playcardComponent_->TemplateId);
+        playcardTemplate_ = &GameData().GetPlaycardTemplate(playcardComponent_->TemplateId);
     }
     if (IsMaxed()) StateMachine().MoveBack();
 }

@@ -222,6 +222,7 @@ void UiPlaycardManagementCanvas::EquipWeapon() {
     if (!playcardData_ || playcardData_->PlaycardManagementState != PlaycardManagementState::Entity) return;
     const PlaycardData& card = *playcardData_;
     const auto& weapon = card.CurrentWeaponData();
+    // An animation may call this for a playcard that carries no weapon: there is nothing to equip then.
     if (!weapon || !weapon->ItemComponent || !card.PlaycardComponent) return;
     const std::int32_t itemId = weapon->ItemComponent->Id;
     const auto& playcard = *card.PlaycardComponent;

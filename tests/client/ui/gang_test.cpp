@@ -880,6 +880,24 @@ TEST_F(PlaycardViewsTest, TheLevelInfoSellsTheNextLevelForCardsOrGoldAtThePriceI
     EXPECT_FLOAT_EQ(UiPlaycardParametersScreenCanvas::GetFillAmountForCards(0, 0), 475.0f);
 }
 
+TEST_F(PlaycardViewsTest, TheLevelInfoTakesAMissingTemplateFromThePlaycardAndFailsNamingOneThatTheDataLacks) {
+    OpenManagement("Ivan");
+    Ui.Click("UiPlaycardParametersInfoCanvas/Info/Level/Count");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardInfoState>());
+    auto& info = CanvasOf<UiPlaycardInfoScreenCanvas>();
+    const auto& ivan = *Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    PlaycardData bare(Core());
+    bare.Entity = ivan.Entity;
+    info.UpdateStateParameter(bare);
+    auto& component = *ivan.PlaycardComponent;
+    component.TemplateId = "Nobody";
+    EXPECT_THAT(
+        [&] { info.UpdateStateParameter(bare); },
+        testing::ThrowsMessage<std::exception>(testing::HasSubstr("Unable find PlaycardTemplate with Id 'Nobody'.")));
+    component.TemplateId = "Ivan";
+}
+
 TEST_F(PlaycardViewsTest, TheWeaponInfoShowsTheDamageNowAndTheGainOfTheNextLevel) {
     Upgrade("Ivan", 2);
     OpenManagement("Ivan");

@@ -33,6 +33,7 @@
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/icon.h"
+#include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
 #include "tests/client/ui/training_fixture.h"
@@ -387,6 +388,31 @@ TEST_F(ItemSelectTest, AnItemWhoseOwnTemplateTheDataLacksFailsNamingBoth) {
         EXPECT_THAT(failure, testing::AllOf(testing::HasSubstr(schema), testing::HasSubstr("StrayItem")))
             << EnumName(type);
     }
+}
+
+TEST_F(ItemSelectTest, AListEntryWhoseSkinEquipmentOrCarItemTheDataLacksFailsNamingIt) {
+    OpenCapSlot();
+    ASSERT_FALSE(Select().ItemListElements().empty());
+    ItemListElement& entry = *Select().ItemListElements().front();
+    const auto fails = [](const std::string& what) {
+        return testing::ThrowsMessage<std::exception>(testing::HasSubstr(what));
+    };
+    const std::pair<ItemType, const char*> kinds[] = {
+        {ItemType::PlaycardSkin, "PlaycardSkinTemplate"},
+        {ItemType::PlaycardEquipment, "PlaycardEquipment"},
+    };
+    for (const auto& [type, schema] : kinds) {
+        ItemTemplate item;
+        item.Id = "Nowhere";
+        item.Type = type;
+        const auto data = std::make_shared<ItemData>(ItemData{.ItemTemplate = &item, .ItemQuantity = 1});
+        EXPECT_THAT([&] { entry.SetData(data); }, fails(fmt::format("Unable find {} with Id 'Nowhere'.", schema)))
+            << schema;
+    }
+    CarTemplate car;
+    car.Id = "Nowhere";
+    const auto carData = std::make_shared<CarData>(CarData{.CarTemplate = &car, .CarQuantity = 1});
+    EXPECT_THAT([&] { entry.SetData(carData); }, fails("The car Nowhere has no item."));
 }
 
 TEST_F(ItemSelectTest, RecordsAreCutIntoLinesOfFive) {
