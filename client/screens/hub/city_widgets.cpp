@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/composite_format.h"
 #include "client/core/platform.h"
 #include "client/core/services/sound/sound_manager.h"
 #include "client/ui/helpers/skin_set_helper.h"
@@ -96,9 +97,10 @@ void UiCarIconComponent::Load() {
     if (!image) return;
     image->GetNode().SetActive(true);
     const CarTemplate& car = *OwnerAs<UiCarDataOwner>()->CarTemplate();
-    if (!car.IconSet) return;
-    const auto& icon = view_ == IconView::Front && iconSize_ == IconSize::Big ? car.IconSet->Big : car.IconSet->Small;
-    if (!icon) return;
+    if (!car.IconSet) throw InvalidOperationException(Format("The car {0} has no icon set.", car.Id));
+    const bool big = view_ == IconView::Front && iconSize_ == IconSize::Big;
+    const auto& icon = big ? car.IconSet->Big : car.IconSet->Small;
+    if (!icon) throw InvalidOperationException(Format("The car {0} has no {1} icon.", car.Id, big ? "big" : "small"));
     AddLoadingCoroutine(ShowSprite(UiIconHelper::LoadAsync(*icon), [this] { Scale(); }));
 }
 
@@ -132,7 +134,8 @@ void PlaycardSkinCardComponent::SetEntity(const Entity* entity) {
 
 void PlaycardSkinCardComponent::SetTemplate(const PlaycardSkinTemplate* skinTemplate) {
     if (!skinTemplate) throw NullReferenceException("PlaycardSkinCardComponent setted null template");
-    skinName_->Text = skinTemplate->Item ? skinTemplate->Item->DisplayName.Value() : std::string();
+    if (!skinTemplate->Item) throw InvalidOperationException(Format("The skin {0} has no item.", skinTemplate->Id));
+    skinName_->Text = skinTemplate->Item->DisplayName.Value();
     AddLoadingCoroutine(ShowWhenLoaded(*skinIcon_, UiIconHelper::LoadMediumIcon(skinTemplate, CacheType::None)));
 
     constexpr auto type = RenderType::ValentineMiddleCard;

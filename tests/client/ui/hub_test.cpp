@@ -32,6 +32,7 @@
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/widgets/item_owners.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/scene.h"
 #include "engine/text/markup.h"
@@ -45,6 +46,9 @@
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/items.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/events/player_events.h"
@@ -813,6 +817,35 @@ PlaycardSkinCardComponent: {skinIcon: Icon, skinName: Name, skinEffect: Effect}
     } catch (const std::exception& failure) {
         EXPECT_THAT(failure.what(), testing::HasSubstr("PlaycardSkinTemplate with Id '" + id + "'"));
     }
+    PlaycardSkinTemplate bare;
+    bare.Id = "Bare";
+    EXPECT_THAT([&] { card.SetTemplate(&bare); },
+                testing::ThrowsMessage<std::exception>(testing::HasSubstr("The skin Bare has no item.")));
+}
+
+TEST_F(HubTest, ACarPictureShowsTheShippedCarsAndFailsNamingACarWithoutThePictureItShows) {
+    Engine.Mount({{"assets/carpicture.prefab", R"(
+Box: {size: [300, 200]}
+UiCarDataOwner:
+/Picture: {Box: {size: 200}, Image:, UiCarIconComponent: {iconSize: Big}}
+)"}});
+    EnterHub();
+    auto& hub = Canvases().FindCanvas<UiLocationMapCanvas>()->GetNode();
+    auto& node = engine::Instantiate(*engine::Assets::Current().LoadTemplate("carpicture"), &hub);
+    Ui.Step(1);
+    auto& owner = *node.GetComponent<UiCarDataOwner>();
+    for (const CarTemplate& shipped : Player.Data->GetCarTemplates()) {
+        EXPECT_NO_THROW(owner.SetCarTemplate(&shipped)) << shipped.Id;
+    }
+    const auto fails = [](const std::string& what) {
+        return testing::ThrowsMessage<std::exception>(testing::HasSubstr(what));
+    };
+    CarTemplate car;
+    car.Id = "Nowhere";
+    EXPECT_THAT([&] { owner.SetCarTemplate(&car); }, fails("The car Nowhere has no icon set."));
+    CarIconSet icons;
+    car.IconSet = DocumentReference<CarIconSet>(&icons);
+    EXPECT_THAT([&] { owner.SetCarTemplate(&car); }, fails("The car Nowhere has no big icon."));
 }
 
 TEST_F(HubTest, PendingNotificationsAreWorkedThroughInOnePass) {
