@@ -83,10 +83,10 @@ void UiCommonBattleCanvas::SetPlaycards(const std::vector<Shared<PlaycardData>>&
             } catch (const Exception& failure) {
                 Log().Warn(failure.what());
             }
-            if (!tribe->IconSet || !tribe->IconSet->Small) {
-                throw NullReferenceException("PlaycardSkinSet " + tribe->Id + " has no small icon");
-            }
-            card.UpdatePlaycardTribeIcon(UiIconHelper::LoadAsync(*tribe->IconSet->Small), color);
+            // A gang picture that the game data leaves out shows blank, as on every card.
+            card.UpdatePlaycardTribeIcon(
+                UiIconHelper::LoadOrTransparentAsync(UiIconHelper::Find(tribe->IconSet.Get(), &ItemIconSet::Small)),
+                color);
         }
         card.UpdatePlaycardTypeIcon(
             UiResourcesHelper::LoadUiEquipmentTypeIcon(EquipmentTypeOf(data->PlaycardTemplate->WeaponSpecialization)));

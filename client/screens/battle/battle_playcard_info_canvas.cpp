@@ -166,10 +166,10 @@ void UiBattlePlaycardInfoCanvas::UpdatePlaycardIcons() {
         .Forget();
     const PlaycardSkinSet* skinSet = playcardData_->CurrentSkinSetTemplate();
     if (skinSet) {
-        if (!skinSet->IconSet || !skinSet->IconSet->Small) {
-            throw NullReferenceException("PlaycardSkinSet " + skinSet->Id + " has no small icon");
-        }
-        ShowWhenLoaded(*playcardGangIcon_, UiIconHelper::LoadAsync(*skinSet->IconSet->Small, CacheType::AllTime))
+        // A gang picture that the game data leaves out shows blank, as on every card.
+        ShowWhenLoaded(*playcardGangIcon_,
+                       UiIconHelper::LoadOrTransparentAsync(
+                           UiIconHelper::Find(skinSet->IconSet.Get(), &ItemIconSet::Small), CacheType::AllTime))
             .Forget();
     } else {
         ShowPicture(*playcardGangIcon_, UiResourcesHelper::TransparentSprite());

@@ -8,6 +8,7 @@
 #include "client/ui/helpers/skin_set_helper.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/resources/colors.h"
+#include "client/ui/resources/icons.h"
 #include "client/ui/resources/resources.h"
 #include "engine/scene/fields.h"
 #include "shared/data/game_data.h"
@@ -97,11 +98,10 @@ void UiBattlePrepareTribeBonuses::UpdatePlaycardEquipped(const std::vector<Share
                                       " fewer than three values");
                 continue;
             }
-            if (!tribe->IconSet || !tribe->IconSet->Small) {
-                throw NullReferenceException("PlaycardSkinSet " + tribe->Id + " has no small icon");
-            }
+            // A gang picture that the game data leaves out shows blank, as on every card.
+            const Icon* icon = UiIconHelper::Find(tribe->IconSet.Get(), &ItemIconSet::Small);
             lines_.push_back({
-                .TribeIconPath = OrEmpty(tribe->IconSet->Small->Path),
+                .TribeIconPath = icon ? OrEmpty(icon->Path) : std::string(),
                 .TribeName = tribe->DisplayName.Value(),
                 .AbilityName = key,
                 .CurrentTribePower = static_cast<TribePower>(std::min(members, 4)),

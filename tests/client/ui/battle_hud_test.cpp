@@ -333,7 +333,7 @@ TEST_F(BattleHudTest, AShortSquadHidesItsEmptySlotsAndAnUnknownAbilityReadsEmpty
     EXPECT_EQ(hud.Node("Info/Description").GetComponent<engine::Label>()->Text, "");
 }
 
-TEST_F(BattleHudTest, ARowThatTheLayoutOrTheGameDataCannotShowFailsNamingWhatIsMissing) {
+TEST_F(BattleHudTest, ARowLongerThanTheLayoutFailsNamingTheSlotAndAGangWithoutItsPictureShowsBlank) {
     Start();
     StartBattle();
     EnterBattleScreen();
@@ -345,7 +345,7 @@ TEST_F(BattleHudTest, ARowThatTheLayoutOrTheGameDataCannotShowFailsNamingWhatIsM
     EXPECT_EQ(FailureOf([&] { hud.SetPlaycards(five, {}, {}, true); }),
               "UiCommonBattleCanvas: the player's row has no card slot 4");
 
-    // A gang's picture is in the game data.
+    // A gang picture that the game data leaves out shows blank.
     const auto mine = PlaycardsOf(true);
     const PlaycardSkinSet* gang = mine.front()->CurrentSkinSetTemplate();
     ASSERT_TRUE(gang);
@@ -354,7 +354,7 @@ TEST_F(BattleHudTest, ARowThatTheLayoutOrTheGameDataCannotShowFailsNamingWhatIsM
     changed.IconSet = {};
     const std::string failure = FailureOf([&] { hud.SetPlaycards(mine, {}, {}, true); });
     changed.IconSet = icons;
-    EXPECT_EQ(failure, "PlaycardSkinSet " + gang->Id + " has no small icon");
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(FailureOf([&] { hud.SetPlaycards(mine, {}, {}, true); }), "");
 }
 

@@ -129,7 +129,7 @@ TEST_F(BattlePlaycardInfoTest, AFilledRowShowsWhatItWasLastGivenOnATapEvenWhenTh
     Popups().ClosePopUp();
 }
 
-TEST_F(BattlePlaycardInfoTest, AGangWithoutItsSmallIconFailsTheCardNamingIt) {
+TEST_F(BattlePlaycardInfoTest, AGangWithoutItsSmallIconLeavesItsBadgeBlankAndFillsTheRest) {
     Start();
     EnterBattle();
     const BattleEntityRef fighter = Team(true).front();
@@ -142,7 +142,7 @@ TEST_F(BattlePlaycardInfoTest, AGangWithoutItsSmallIconFailsTheCardNamingIt) {
     changed.IconSet = {};
     const std::string failure = FailureOf([&] { Card().SetData(*fighter); });
     changed.IconSet = icons;
-    EXPECT_EQ(failure, "PlaycardSkinSet " + gang->Id + " has no small icon");
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(FailureOf([&] { Card().SetData(*fighter); }), "");
 }
 

@@ -123,7 +123,7 @@ TEST_F(BattlePrepareTest, EmptyPlacesInviteAFighterAndAreRefusedInMultiplayer) {
     EXPECT_FALSE(prepare.Car().ShowsEmptyLook());
 }
 
-TEST_F(BattlePrepareTest, ATribeWithoutItsSmallIconFailsTheBonusPanelNamingIt) {
+TEST_F(BattlePrepareTest, ATribeWithoutItsSmallIconKeepsItsBonusLinesWithABlankBadge) {
     Start();
     Open();
     Squad({0, 1, 2, 3});
@@ -136,10 +136,10 @@ TEST_F(BattlePrepareTest, ATribeWithoutItsSmallIconFailsTheBonusPanelNamingIt) {
     const auto icons = changed.IconSet;
     changed.IconSet = {};
     const std::string failure = FailureOf([&] { bonuses.UpdatePlaycardEquipped(squad); });
+    const bool shown = !bonuses.ShownTexts().empty();
     changed.IconSet = icons;
-    EXPECT_EQ(failure, "PlaycardSkinSet " + gang->Id + " has no small icon");
-    EXPECT_EQ(FailureOf([&] { bonuses.UpdatePlaycardEquipped(squad); }), "");
-    EXPECT_FALSE(bonuses.ShownTexts().empty());
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(BattlePrepareTest, ATribesBonusListKeepsItsWellFormedEntriesInOrder) {
