@@ -16,7 +16,7 @@ public:
     TicTacBombAbilityBehaviour();
 
     /// The bomb hung on the victim.
-    engine::OptionalHandle<engine::Node> stuff;
+    engine::Handle<engine::Node> stuff;
     /// The blast; none shows the damage without one.
     engine::OptionalHandle<engine::Node> explosion;
 

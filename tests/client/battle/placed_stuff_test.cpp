@@ -153,6 +153,7 @@ TEST_F(ShippedStuff, AnAbilitysAssetOrItsPropThatLeavesOutWhatItShowsFailsToLoad
         {"GranadeLauncherAbilityBehaviour: {explosion: {template: Effects/GenadeExplosion}}\n",
          "'weapon' of GranadeLauncherAbilityBehaviour"},
         {"RPGAbilityBehaviour:\n", "'rpg' of RPGAbilityBehaviour"},
+        {"TicTacBombAbilityBehaviour:\n", "'stuff' of TicTacBombAbilityBehaviour"},
     };
     int index = 0;
     for (const auto& [yaml, missing] : cases) {
