@@ -97,11 +97,10 @@ void UiCarIconComponent::Load() {
     if (!image) return;
     image->GetNode().SetActive(true);
     const CarTemplate& car = *OwnerAs<UiCarDataOwner>()->CarTemplate();
-    if (!car.IconSet) throw InvalidOperationException(Format("The car {0} has no icon set.", car.Id));
+    // A car picture that the game data leaves out shows blank, as on every card.
     const bool big = view_ == IconView::Front && iconSize_ == IconSize::Big;
-    const auto& icon = big ? car.IconSet->Big : car.IconSet->Small;
-    if (!icon) throw InvalidOperationException(Format("The car {0} has no {1} icon.", car.Id, big ? "big" : "small"));
-    AddLoadingCoroutine(ShowSprite(UiIconHelper::LoadAsync(*icon), [this] { Scale(); }));
+    const Icon* icon = UiIconHelper::Find(car.IconSet.Get(), big ? &CarIconSet::Big : &CarIconSet::Small);
+    AddLoadingCoroutine(ShowSprite(UiIconHelper::LoadOrTransparentAsync(icon), [this] { Scale(); }));
 }
 
 void UiCarIconComponent::Scale() {

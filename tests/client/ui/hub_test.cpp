@@ -823,7 +823,7 @@ PlaycardSkinCardComponent: {skinIcon: Icon, skinName: Name, skinEffect: Effect}
                 testing::ThrowsMessage<std::exception>(testing::HasSubstr("The skin Bare has no item.")));
 }
 
-TEST_F(HubTest, ACarPictureShowsTheShippedCarsAndFailsNamingACarWithoutThePictureItShows) {
+TEST_F(HubTest, ACarPictureShowsTheShippedCarsAndBlankForACarWithoutThePictureItShows) {
     Engine.Mount({{"assets/carpicture.prefab", R"(
 Box: {size: [300, 200]}
 UiCarDataOwner:
@@ -837,15 +837,17 @@ UiCarDataOwner:
     for (const CarTemplate& shipped : Player.Data->GetCarTemplates()) {
         EXPECT_NO_THROW(owner.SetCarTemplate(&shipped)) << shipped.Id;
     }
-    const auto fails = [](const std::string& what) {
-        return testing::ThrowsMessage<std::exception>(testing::HasSubstr(what));
-    };
+    const auto* image = node.FindChild("Picture")->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
     CarTemplate car;
     car.Id = "Nowhere";
-    EXPECT_THAT([&] { owner.SetCarTemplate(&car); }, fails("The car Nowhere has no icon set."));
     CarIconSet icons;
-    car.IconSet = DocumentReference<CarIconSet>(&icons);
-    EXPECT_THAT([&] { owner.SetCarTemplate(&car); }, fails("The car Nowhere has no big icon."));
+    for (const bool withSet : {false, true}) {
+        if (withSet) car.IconSet = DocumentReference<CarIconSet>(&icons);
+        EXPECT_NO_THROW(owner.SetCarTemplate(&car)) << withSet;
+        Ui.Step(1);
+        EXPECT_EQ(image->Picture, UiResourcesHelper::TransparentSprite()) << withSet;
+    }
 }
 
 TEST_F(HubTest, PendingNotificationsAreWorkedThroughInOnePass) {
