@@ -53,10 +53,8 @@ void ItemListElement::SetData(const Shared<CarData>& data) {
     itemData_ = nullptr;
     if (!data || !data->CarTemplate) return;
     const CarTemplate& car = *data->CarTemplate;
-    if (car.IconSet) {
-        ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(car.IconSet->Small.Get(), CacheType::City))
-            .Forget();
-    }
+    if (!car.IconSet) throw InvalidOperationException(Format("The car {0} has no icon set.", car.Id));
+    ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(car.IconSet->Small.Get(), CacheType::City)).Forget();
     nameLabel_->Text = data->CarName;
     if (!car.Item) throw InvalidOperationException(Format("The car {0} has no item.", car.Id));
     ShowCounts(data->CarQuantity, car.Item->UnlockGangLevel);

@@ -390,7 +390,7 @@ TEST_F(ItemSelectTest, AnItemWhoseOwnTemplateTheDataLacksFailsNamingBoth) {
     }
 }
 
-TEST_F(ItemSelectTest, AListEntryWhoseSkinEquipmentOrCarItemTheDataLacksFailsNamingIt) {
+TEST_F(ItemSelectTest, AListEntryWhoseSkinEquipmentOrCarPartsTheDataLacksFailsNamingThem) {
     OpenCapSlot();
     ASSERT_FALSE(Select().ItemListElements().empty());
     ItemListElement& entry = *Select().ItemListElements().front();
@@ -412,6 +412,9 @@ TEST_F(ItemSelectTest, AListEntryWhoseSkinEquipmentOrCarItemTheDataLacksFailsNam
     CarTemplate car;
     car.Id = "Nowhere";
     const auto carData = std::make_shared<CarData>(CarData{.CarTemplate = &car, .CarQuantity = 1});
+    EXPECT_THAT([&] { entry.SetData(carData); }, fails("The car Nowhere has no icon set."));
+    CarIconSet icons;
+    car.IconSet = DocumentReference<CarIconSet>(&icons);
     EXPECT_THAT([&] { entry.SetData(carData); }, fails("The car Nowhere has no item."));
 }
 
