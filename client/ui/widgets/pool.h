@@ -82,6 +82,7 @@ public:
     void SetData(const std::vector<UiDataRef>& data, bool appendData = false, bool imediately = true) {
         if (!appendData) ForgetData();
         dataList_.insert(dataList_.end(), data.begin(), data.end());
+        dataUpdated_ = true;
         if (imediately) UpdateElementsData(std::numeric_limits<std::size_t>::max());
     }
 
@@ -91,10 +92,15 @@ public:
             auto record = dataList_[dataCurrentPosition_++];
             this->GetNextElement().SetData(std::move(record));
         }
-        if (!HasWaitingData()) this->DisableAllNext();
+        if (HasWaitingData()) return;
+        this->DisableAllNext();
+        dataUpdated_ = false;
     }
 
     bool HasWaitingData() const { return dataCurrentPosition_ < dataList_.size(); }
+    /// Records were given that are not all bound yet, or the rows beyond them are still to be hidden; an empty list
+    /// given to be bound later counts too.
+    bool DataUpdated() const { return dataUpdated_; }
 
 private:
     // The position starts again with the list, or records added after a reset would be skipped.
@@ -106,6 +112,7 @@ private:
 
     std::vector<UiDataRef> dataList_;
     std::size_t dataCurrentPosition_ = 0;
+    bool dataUpdated_ = false;
 };
 
 }  // namespace scorvex

@@ -414,6 +414,25 @@ TEST_F(FrameworkFaultsTest, AListThatIsResetTakesTheRecordsAddedAfterwards) {
     EXPECT_EQ(shown[0]->Data()->Id, "c");
 }
 
+TEST_F(FrameworkFaultsTest, AnEmptyListGivenForLaterWaitsUntilItsRowsAreHidden) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    UiPoolDataAccepter<UiFaultsRow> rows(
+        Dereference(Dereference(canvas.GetNode().FindChild("Rows/Row")).GetComponent<UiFaultsRow>()), false);
+    auto data = std::make_shared<UiData>();
+    data->Id = "a";
+    rows.SetData({UiDataRef(std::move(data))});
+    EXPECT_FALSE(rows.DataUpdated());
+    const auto shown = rows.Elements();
+    ASSERT_EQ(shown.size(), 1u);
+
+    rows.SetData({}, false, false);
+    EXPECT_TRUE(rows.DataUpdated()) << "the old row is still to be hidden";
+    EXPECT_TRUE(shown[0]->GetNode().IsActiveSelf());
+    rows.UpdateElementsData();
+    EXPECT_FALSE(rows.DataUpdated());
+    EXPECT_FALSE(shown[0]->GetNode().IsActiveSelf());
+}
+
 TEST_F(FrameworkFaultsTest, AProgressLineRefusesAZeroMaximumAndKeepsTheOneBefore) {
     auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
     canvas.Show();
