@@ -102,6 +102,10 @@ float PixelsWithin(std::span<const Vertex> vertices, const std::uint32_t* corner
     return width > 0 && height > 0 ? std::min(area, width * height) : 0;
 }
 
+/// Whether the target's rows go down from its top: a render texture's do, the window's and a frame's read back from a
+/// texture of rows that go up do not.
+bool RowsDown(const Texture* target) { return target && !target->RowsUp; }
+
 bool Masks(const DrawList& list) {
     return std::ranges::any_of(list.Batches(), [](const Batch& batch) { return batch.Masking != Stencil{}; });
 }
@@ -156,7 +160,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     applied_ = {};
     applied_.Reads = target ? residents_.at(target.get()).Framebuffer : 0;
     // A texture has its top row first, and a window its bottom row.
-    const float up = target ? -1 : 1;
+    const float up = RowsDown(target.get()) ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
     if (areas.empty()) {
         DrawWhole(lists, target, background, projection);
@@ -405,7 +409,7 @@ void Drawer::RunOperations(const std::shared_ptr<Texture>& target, Vec2 size, st
         } else {
             if (!scissored) glEnable(GL_SCISSOR_TEST);
             const PixelBox& box = pieces[*piece].Box;
-            const int bottom = target ? static_cast<int>(size.Y) - box.Top : box.Bottom;
+            const int bottom = RowsDown(target.get()) ? static_cast<int>(size.Y) - box.Top : box.Bottom;
             glScissor(box.Left, bottom, box.Right - box.Left, box.Top - box.Bottom);
         }
         scissored = piece;

@@ -40,7 +40,7 @@ public:
     void Draw(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
               std::optional<Color> background, std::span<const PixelBox> areas = {},
               std::span<const DrawList* const> before = {});
-    /// Reads a render texture back.
+    /// Reads a render texture back, the top row first.
     std::shared_ptr<Picture> Read(const std::shared_ptr<Texture>& target);
     /// Reads back what has been drawn into the window, of that size, the top row first.
     std::shared_ptr<Picture> ReadWindow(int width, int height);

@@ -251,6 +251,14 @@ std::shared_ptr<Picture> Drawer::Read(const std::shared_ptr<Texture>& target) {
     if (lastRead_.use_count() == 1) picture->Pixels = std::move(lastRead_->Pixels);
     picture->Pixels.resize(static_cast<std::size_t>(target->Width) * static_cast<std::size_t>(target->Height) * 4);
     glReadPixels(0, 0, target->Width, target->Height, GL_RGBA, GL_UNSIGNED_BYTE, picture->Pixels.data());
+    if (target->RowsUp) {
+        // The rows come bottom first, as they were drawn.
+        const auto row = static_cast<std::ptrdiff_t>(target->Width) * 4;
+        for (std::ptrdiff_t top = 0, bottom = target->Height - 1; top < bottom; ++top, --bottom) {
+            std::swap_ranges(picture->Pixels.begin() + top * row, picture->Pixels.begin() + (top + 1) * row,
+                             picture->Pixels.begin() + bottom * row);
+        }
+    }
     lastRead_ = picture;
     return picture;
 }

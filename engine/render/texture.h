@@ -36,6 +36,10 @@ public:
     const int Width;
     const int Height;
     const Use Usage;
+    /// For a render texture that a frame of the screen is drawn into to be read back: its rows go up from the bottom,
+    /// as the window's do, so that an edge that runs through the centres of a row of pixels takes the same row as it
+    /// does in the window. It is read back top row first all the same. Nothing draws from such a texture.
+    bool RowsUp = false;
     /// Whether the texels about `Atlas::WhiteUv` are opaque white for good, so that a triangle that samples only there
     /// draws its plain colour.
     bool HasWhiteCorner = false;

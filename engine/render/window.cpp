@@ -79,14 +79,18 @@ std::shared_ptr<Picture> Window::Capture() {
         if (captureTargets_.size() == MostCaptureTargets) captureTargets_.erase(captureTargets_.begin());
         found = captureTargets_.insert(captureTargets_.end(),
                                        std::make_shared<Texture>(screen.Width, screen.Height, Texture::Use::Target));
+        // Drawn as the window is, so that the capture has the window's pixels where an edge runs through the centres
+        // of a row of them: drawn rows down, such an edge takes the row beside.
+        found->get()->RowsUp = true;
     }
     const std::shared_ptr<Texture> frame = *found;
     Compose(captured_);
     Render(captured_, frame, nullptr, false);
     last_ = &captured_.back();
     lastCanvases_ = &CanvasesOf(captured_);
-    // The render textures were drawn anew, and the screen may show them.
-    MarkFrameDirty();
+    // The render textures were drawn anew, and the screen may show them. A capture that drew none leaves all that
+    // the window shows as it was, and the next frame is drawn by its changes as it would have been.
+    if (std::ranges::any_of(captured_, [](const Layer& layer) { return layer.Target != nullptr; })) MarkFrameDirty();
     return drawer_->Read(frame);
 }
 

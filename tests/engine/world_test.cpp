@@ -1382,6 +1382,27 @@ TEST_F(WorldTest, ACameraDrawsIntoARenderTextureThatAnImageShows) {
     EXPECT_EQ(test::PixelAt(*frame, {500, 250}), "102030");
 }
 
+// A capture shows the very pixels of the window, even where an edge runs through the centres of a row of pixels, which
+// drawn the other way up would take the row beside; and a capture that draws into no render texture leaves the next
+// frame drawn by its changes.
+TEST_F(WorldTest, ACaptureShowsThePixelsOfTheWindowWhereverItsEdgesRun) {
+    // Half a pixel off the grid each way, so that every edge of the square runs through the centres of pixels.
+    Decal& square = Square("Square", {0.01f, 0, 0.01f}, *Color::FromHex("ffff00"));
+    Square("Beside", {-3, 0, 0}, *Color::FromHex("00ffff"));
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    for (const float x : {0.01f, 0.11f, 0.31f}) {
+        square.GetNode().SetLocalPosition({x, 0, 0.01f});
+        Game.Step();
+        ASSERT_TRUE(window.Present()) << x;
+        const auto shown = window.ReadShown();
+        EXPECT_TRUE(shown->Pixels == window.Capture()->Pixels) << x;
+        const Vec2 centre = View->WorldToScreenPoint({x, 0, 0.01f}).XY();
+        EXPECT_EQ(test::PixelAt(*shown, centre), "ffff00") << x;
+        if (x != 0.01f) EXPECT_TRUE(window.ShownAreas().has_value()) << x << ": drawn by its changes";
+    }
+}
+
 // The world keeps what stays still in a render texture under the rest; a frame drawn by its changes must still show
 // what a whole frame of the whole world shows, whatever of the still world changes.
 TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItChanges) {

@@ -45,7 +45,8 @@ TEST_P(ChangedAreas, ABattleDrawnByItsChangesLooksAsOneDrawnWhole) {
                                 },
                                 {.Shown = [&] { return window.ReadShown(); },
                                  .AfterFrame = [&] { window.Present(); },
-                                 .Folder = "changed-areas"});
+                                 .Folder = "changed-areas",
+                                 .EveryFrameOfTurn = 120});
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySize, ChangedAreas, testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),

@@ -25,11 +25,14 @@ struct ShownByChanges {
     std::function<void()> AfterFrame;
     /// The folder of the build's screenshots that a differing frame is saved in.
     std::string Folder;
+    /// How many frames at the start of the turn are each looked at. A capture that draws render textures, as the
+    /// still world's, has the frame after it drawn whole, so only a window that keeps no still world gains by it.
+    int EveryFrameOfTurn = 0;
 };
 
-/// Shows the battle at rest for 90 frames, then has `playTurn` play a turn and shows it played out. Every 45 frames
-/// and once the turn is played, what the window shows must be what it shows drawn whole, but for a few pixels of
-/// rounding; the turn must be shown in more than 30 frames.
+/// Shows the battle at rest for 90 frames, then has `playTurn` play a turn and shows it played out. Every 45 frames,
+/// in each of the turn's first frames that `watch` asks for and once the turn is played, what the window shows must
+/// be what it shows drawn whole, but for a few pixels of rounding; the turn must be shown in more than 30 frames.
 void ExpectShownByChangesAsWhole(BattleScene& scene, engine::Window& window, const std::function<void()>& playTurn,
                                  const ShownByChanges& watch);
 
