@@ -87,7 +87,11 @@ SequencePtr RootMotionWalk::Move(const std::vector<Vec3>& pathpoints, Vec3 nearE
         self->isFinishMoving = !self->IsMoving_;
         return ActionStatus::Next;
     });
-    sequence->Add(SequenceOfAction::While([self] { return self && !self->isFinishMoving; }));
+    // The walk ends in the step in which its wait is over.
+    sequence->Add([self] {
+        if (!self) return ActionStatus::Break;
+        return self->isFinishMoving ? ActionStatus::Next : ActionStatus::Pending;
+    });
     sequence->Add([self, pathpoints, nearEnemyTargetOrthoPos] {
         if (!self) return ActionStatus::Break;
         self->SetLocalPosition(self->endPosition, false);

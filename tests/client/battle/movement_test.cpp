@@ -92,6 +92,26 @@ TEST_F(ShippedWalk, AWalkWithoutAWayEndsAtOnceOnItsCell) {
     EXPECT_EQ(Walk(hero, {{3, 3}, {4, 3}, {3, 3}}, 1 / 30.f) >= 0, true) << "a round trip ends where it began";
 }
 
+TEST_F(ShippedWalk, AWalkThatStopsOnItsLastCellEndsInTheSameStep) {
+    Character& hero = Spawn({3, 5});
+    auto& walk = dynamic_cast<CharacterMovement&>(*hero.characterAnimation()->movement());
+    int completed = 0;
+    walk.OnMovementCompleteCallback.Connect(hero, [&] { ++completed; });
+    const TileMath tiles;
+    const std::vector<Vec3> path{tiles.PointToUnit({3, 5}), tiles.PointToUnit({4, 5}), tiles.PointToUnit({5, 5})};
+    const SequencePtr sequence = walk.Move(path, {});
+    sequence->Next();
+    ASSERT_TRUE(walk.IsMoving());
+    ASSERT_FALSE(sequence->IsComplete);
+    // The animation stops the fighter on the last cell: the wait is over, and the walk ends with it.
+    walk.SetLocalPosition(path.back(), false);
+    walk.OnStopMovement();
+    sequence->Next();
+    EXPECT_TRUE(sequence->IsComplete);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(walk.IsMoving());
+}
+
 TEST_F(ShippedWalk, ADiagonalHeadingIsToldToTheAnimation) {
     Character& hero = Spawn({3, 3});
     auto& walk = dynamic_cast<CharacterMovement&>(*hero.characterAnimation()->movement());
