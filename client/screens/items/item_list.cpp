@@ -53,8 +53,10 @@ void ItemListElement::SetData(const Shared<CarData>& data) {
     itemData_ = nullptr;
     if (!data || !data->CarTemplate) return;
     const CarTemplate& car = *data->CarTemplate;
-    if (!car.IconSet) throw InvalidOperationException(Format("The car {0} has no icon set.", car.Id));
-    ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(car.IconSet->Small.Get(), CacheType::City)).Forget();
+    // A car picture that the game data leaves out shows blank, as on every card.
+    ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(
+                               UiIconHelper::Find(car.IconSet.Get(), &CarIconSet::Small), CacheType::City))
+        .Forget();
     nameLabel_->Text = data->CarName;
     if (!car.Item) throw InvalidOperationException(Format("The car {0} has no item.", car.Id));
     ShowCounts(data->CarQuantity, car.Item->UnlockGangLevel);

@@ -412,9 +412,7 @@ TEST_F(ItemSelectTest, AListEntryWhoseSkinEquipmentOrCarPartsTheDataLacksFailsNa
     CarTemplate car;
     car.Id = "Nowhere";
     const auto carData = std::make_shared<CarData>(CarData{.CarTemplate = &car, .CarQuantity = 1});
-    EXPECT_THAT([&] { entry.SetData(carData); }, fails("The car Nowhere has no icon set."));
-    CarIconSet icons;
-    car.IconSet = DocumentReference<CarIconSet>(&icons);
+    // Without its pictures it still shows; without its item it does not.
     EXPECT_THAT([&] { entry.SetData(carData); }, fails("The car Nowhere has no item."));
 }
 
