@@ -414,6 +414,17 @@ TEST_F(ItemSelectTest, AListEntryWhoseSkinEquipmentOrCarPartsTheDataLacksFailsNa
     const auto carData = std::make_shared<CarData>(CarData{.CarTemplate = &car, .CarQuantity = 1});
     // Without its pictures it still shows; without its item it does not.
     EXPECT_THAT([&] { entry.SetData(carData); }, fails("The car Nowhere has no item."));
+    // A car picture that the data leaves out shows blank.
+    entry.SetData(std::make_shared<CarData>(CarData{.CarTemplate = &Player.Data->GetCarTemplates().front()}));
+    const auto& icon = *entry.GetNode().FindChild("Picture")->GetComponent<engine::Image>();
+    Settle();
+    ASSERT_NE(icon.Picture, UiResourcesHelper::TransparentSprite());
+    CarTemplate bare;
+    bare.Id = "Bare";
+    bare.Item = Player.Data->GetCarTemplates().front().Item.Get();
+    entry.SetData(std::make_shared<CarData>(CarData{.CarTemplate = &bare}));
+    Settle();
+    EXPECT_EQ(icon.Picture, UiResourcesHelper::TransparentSprite());
 }
 
 TEST_F(ItemSelectTest, RecordsAreCutIntoLinesOfFive) {
