@@ -178,10 +178,7 @@ void MuzzleWeapon::Stop() {
 
 void Muzzle::OnFirstFrame() {
     if (mCamera) return;
-    auto* view = engine::Scene::Current().FindComponent<TacticalViewInstance>();
-    auto* control = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr;
-    engine::Camera* camera = control && control->mainCamera() ? control->mainCamera() : engine::Camera::Main();
-    if (camera) mCamera = &camera->GetNode();
+    if (engine::Camera* camera = CameraControl::BattleCameraOrMain()) mCamera = &camera->GetNode();
 }
 
 void Muzzle::OnLateUpdate() {

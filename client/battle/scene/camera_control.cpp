@@ -5,9 +5,11 @@
 
 #include "client/battle/grid/input_controller.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/view/tactical_view.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
 #include "engine/world/camera.h"
 
@@ -17,6 +19,12 @@ using engine::Vec2;
 using engine::Vec3;
 
 SCORVEX_COMPONENT(CameraControl, engine::Component, visibleAreaWidth, visibleAreaHeight, ScreenEdgeBuffer, smoothTime)
+
+engine::Camera* CameraControl::BattleCameraOrMain() {
+    const auto* view = engine::Scene::Current().FindComponent<TacticalViewInstance>();
+    const auto* control = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr;
+    return control && control->mainCamera() ? control->mainCamera() : engine::Camera::Main();
+}
 
 namespace {
 

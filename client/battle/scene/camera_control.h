@@ -64,6 +64,8 @@ public:
     engine::Signal<> OnResize;
 
     engine::Camera* mainCamera() const { return _camera; }
+    /// The camera of the battle view in the current scene, else the scene's main one; none without either.
+    static engine::Camera* BattleCameraOrMain();
     engine::Node* cameraHolder() const { return holder_.Get(); }
     float MaxZoomPrc() const { return maxZoomPrc; }
     float MinZoomPrc() const { return minZoomPrc; }

@@ -14,11 +14,7 @@ SCORVEX_COMPONENT(OrthographicBillboard, engine::Component, Once, BackFace)
 
 void OrthographicBillboard::OnFirstFrame() {
     started_ = true;
-    // The battle's camera, else the scene's main one.
-    const auto* view = engine::Scene::Current().FindComponent<TacticalViewInstance>();
-    const auto* control = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr;
-    engine::Camera* camera = control && control->mainCamera() ? control->mainCamera() : engine::Camera::Main();
-    if (camera) cameraTransform = camera->GetNode();
+    if (engine::Camera* camera = CameraControl::BattleCameraOrMain()) cameraTransform = camera->GetNode();
     if (Once) LookToCamera();
 }
 

@@ -192,10 +192,7 @@ Node* WarmUp::Up(const Node* pref) {
     // A name is warmed once a run, even when its pool gives nothing the first time.
     if (!pref || !_warmed.insert(pref->Name()).second) return nullptr;
     engine::Vec3 at;
-    const auto* view = engine::Scene::Current().FindComponent<TacticalViewInstance>();
-    const auto* control = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr;
-    if (const engine::Camera* camera =
-            control && control->mainCamera() ? control->mainCamera() : engine::Camera::Main()) {
+    if (const engine::Camera* camera = CameraControl::BattleCameraOrMain()) {
         at = camera->GetNode().Position();
     }
     Node* copy = Pool::GetItem(pref->Name(), at, engine::Quat{}, true);
