@@ -14,6 +14,7 @@ struct Server::Parts {
     explicit Parts(ServerOptions options) : Options(std::move(options)) {
         Services.Add(*Data);
         Services.Add<ILogManager>(*Options.Logs);
+        Battles.Restore();
     }
 
     const ServerOptions Options;

@@ -1,6 +1,7 @@
 #include "standin/game/battle.h"
 
 #include "base/guid.h"
+#include "base/wire.h"
 #include "shared/ai/roles/team_ai.h"
 #include "shared/commands/strategy/bot_commands.h"
 #include "shared/commands/strategy/campaign_commands.h"
@@ -11,6 +12,7 @@
 #include "shared/data/battle/battle_records.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/strategy_records.h"
+#include "shared/server_api/message_registry.h"
 #include "shared/world/snapshot.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "shared/world/tactical/tactical_helpers.h"
@@ -89,12 +91,62 @@ Battle::Battle(Realm& realm, Players& players, std::string roomId, std::string m
       players_(players),
       mapId_(std::move(mapId)),
       sides_{Side{std::move(contenders[0]), TeamId::Team1}, Side{std::move(contenders[1]), TeamId::Team2}},
-      world_(realm.Services, HostedWorld::Empty(realm.GameData, GameWorld::TYPE_TACTICAL)),
+      start_(HostedWorld::Empty(realm.GameData, GameWorld::TYPE_TACTICAL)),
+      world_(realm.Services, start_),
       random_(Guid::NewGuid().Bytes) {
     SetUp();
     publishedCount_ = world_.Updates().size();
     initialization_ = {.MissionTemplateId = mapId_,
                        .Opponents = std::vector{Introduce(sides_[0]), Introduce(sides_[1])}};
+    try {
+        realm_.Storage.AddBattle(RoomId, ByteView(start_), ByteView(ToMessagePack(initialization_)));
+        isKept_ = true;
+    } catch (const std::exception& failure) {
+        realm_.Log.Error(fmt::format("The battle on '{}' cannot be stored.", mapId_), failure);
+    }
+    start_.clear();
+    Keep();
+}
+
+// The commands run as they ran, at their times, and the rules are deterministic: the world comes to the revision
+// that each reached then, or the battle is not what it was.
+Battle::Battle(Realm& realm, Players& players, KeptBattle kept)
+    : RoomId(std::move(kept.RoomId)),
+      realm_(realm),
+      players_(players),
+      world_(realm.Services, std::move(kept.Start)),
+      random_(Guid::NewGuid().Bytes),
+      initialization_(FromMessagePack<api::BattleInitializationEvent>(kept.Setup, &api::MessageTypes())) {
+    if (world_.World().GameDataVersion() != realm_.GameData.Version)
+        throw InvalidDataException("The game data has changed since the battle was stored.");
+    mapId_ = OrEmpty(initialization_.MissionTemplateId);
+    const auto& opponents = *initialization_.Opponents;
+    if (opponents.size() != sides_.size()) throw InvalidDataException("The battle's set-up does not name two sides.");
+    for (std::size_t i = 0; i < sides_.size(); ++i) {
+        auto& side = sides_[i];
+        const auto& opponent = opponents[i];
+        side.AccountId = OrEmpty(opponent.AccountId);
+        side.Name = OrEmpty(opponent.Name);
+        side.Score = opponent.Score;
+        side.Squad.CarTemplateId = opponent.CarTemplateId;
+        side.IsComputer = side.AccountId == ComputerAccountId;
+        side.Team = i == 0 ? TeamId::Team1 : TeamId::Team2;
+        side.SkippedTurns = kept.Sides[i].SkippedTurns;
+        side.HasActed = kept.Sides[i].HasActed;
+    }
+    for (const auto& bytes : kept.Updates) {
+        const auto update = FromMessagePack<api::battle_room::GameWorldUpdateEvent>(bytes, &api::MessageTypes());
+        if (!update.Command || update.FromRevision != world_.World().Revision())
+            throw InvalidDataException("A stored update does not follow the one before it.");
+        const auto result = world_.Execute(update.Command, update.Timestamp);
+        if (result.ToRevision() != update.ToRevision)
+            throw InvalidDataException("A stored command does not reach the revision that it reached.");
+    }
+    publishedCount_ = storedCount_ = world_.Updates().size();
+    storedSides_ = kept.Sides;
+    isKept_ = true;
+    clock_.From = world_.World().Time.Span();
+    Resume();
 }
 
 bool Battle::IsCampaign() const { return realm_.GameData.HasCampaignMission(mapId_); }
@@ -170,9 +222,26 @@ api::OpponentInfo Battle::Introduce(const Side& side) const {
             .Score = side.Score};
 }
 
+bool Battle::IsAwaited() const {
+    for (const auto& side : sides_) {
+        if (side.IsComputer) continue;
+        const auto& helpers = players_.Get(side.AccountId).Helpers();
+        const auto* entity = helpers.Battle.Find();
+        if (entity && helpers.Battle.GetBattle(*entity).BattleRoomId == RoomId) return true;
+    }
+    return false;
+}
+
 void Battle::SetReady(std::string_view accountId, bool isReady) { SideOf(accountId).IsReady = isReady; }
 
 void Battle::SendState(Session& session, const api::battle_room::GameWorldStateRequest& request) {
+    // The turn of a battle taken up again runs once its players are back in it, and have seen it load.
+    auto& side = SideOf(session.AccountId);
+    if (!side.IsBack) {
+        side.IsBack = true;
+        if (phase_ == Phase::Playing && std::ranges::all_of(sides_, &Side::IsBack))
+            turnStart_ = std::min(turnStart_, clock_.Elapsed() + IntroTime);
+    }
     const bool wasFollowing =
         std::exchange(session.Rooms[RoomId], Session::Seat::Following) == Session::Seat::Following;
     if (wasFollowing && request.LastKnownRevision == world_.World().Revision()) return;
@@ -254,6 +323,8 @@ void Battle::PlayTurn() {
     // A client's last command may have left something to settle that failed then; here a failure ends the battle.
     Settle();
     if (phase_ != Phase::Playing) return;
+    // A battle taken up again may have been decided before its players were rewarded.
+    if (const auto winner = Referee::FindWinner(Tactical())) return Finish(*winner);
 
     auto& side = SideOf(Referee::TeamOnTurn(Tactical()));
     if (side.IsComputer) {
@@ -287,9 +358,13 @@ void Battle::SkipTurn(Side& side) {
 }
 
 void Battle::OpenTurn(TimeSpan delay) {
+    SideOf(Referee::TeamOnTurn(Tactical())).HasActed = false;
+    TimeTurn(delay);
+}
+
+void Battle::TimeTurn(TimeSpan delay) {
     const auto& settings = realm_.GameData.BattleSettings();
-    auto& side = SideOf(Referee::TeamOnTurn(Tactical()));
-    side.HasActed = false;
+    const auto& side = SideOf(Referee::TeamOnTurn(Tactical()));
     const auto skipped = side.SkippedTurns;
     const bool isReduced = skipped > 0 && skipped >= settings.SkippedTurnsBeforeReducedTimer &&
                            settings.DisconnectedTurnTime > TimeSpan::Zero;
@@ -306,6 +381,7 @@ void Battle::Settle() {
     PublishUpdates();
     if (const auto winner = Referee::FindWinner(Tactical())) return Finish(*winner);
     if (Tactical().Grid.GetMission().Turn != timedTurn_) OpenTurn(TimeSpan::Zero);
+    Keep();
 }
 
 void Battle::Finish(TeamId winner) {
@@ -317,6 +393,7 @@ void Battle::Finish(TeamId winner) {
     Publish(*resolution_);
     Reward(sides_[0], sides_[1]);
     Reward(sides_[1], sides_[0]);
+    Forget();
 }
 
 void Battle::Reward(const Side& side, const Side& opponent) {
@@ -345,6 +422,7 @@ void Battle::Reward(const Side& side, const Side& opponent) {
 void Battle::Cancel() {
     phase_ = Phase::Cancelled;
     for (const auto& side : sides_) Recall(side);
+    Forget();
     TurnOut();
 }
 
@@ -368,7 +446,47 @@ void Battle::Publish(const AnyRecord& event) const {
     for (const auto& side : sides_) realm_.Sessions.Publish(side.AccountId, RoomId, event, Session::Seat::Following);
 }
 
+/// The time that the server was away is nobody's, so the turn that was running is timed anew, from the moment its
+/// players are back and have seen the battle load, as at its start: a clock that had run down while the game was
+/// closed would end the turn before its player could see it. Until then it waits, at most as long as a start does.
+void Battle::Resume() {
+    if (Referee::TeamOnTurn(Tactical()) == TeamId::Neutral) return;
+    phase_ = Phase::Playing;
+    if (Referee::FindWinner(Tactical())) return;
+    for (auto& side : sides_) side.IsBack = side.IsComputer;
+    TimeTurn(LoadingTime());
+}
+
+void Battle::Keep() {
+    if (!isKept_) return;
+    const auto& updates = world_.Updates();
+    const std::array<KeptBattle::Side, 2> sides{
+        {{sides_[0].SkippedTurns, sides_[0].HasActed}, {sides_[1].SkippedTurns, sides_[1].HasActed}}};
+    if (storedCount_ == updates.size() && sides == storedSides_) return;
+    std::vector<std::string> events;
+    for (auto i = storedCount_; i < updates.size(); ++i)
+        events.push_back(ToMessagePack(Announcement<api::battle_room::GameWorldUpdateEvent>(updates[i])));
+    try {
+        realm_.Storage.Transact([&] { realm_.Storage.KeepBattle(RoomId, storedCount_, events, sides); });
+        storedCount_ = updates.size();
+        storedSides_ = sides;
+    } catch (const std::exception& failure) {
+        realm_.Log.Error(fmt::format("The battle on '{}' cannot be stored, and goes on unkept.", mapId_), failure);
+        isKept_ = false;
+        Forget();
+    }
+}
+
+void Battle::Forget() {
+    try {
+        realm_.Storage.Transact([&] { realm_.Storage.RemoveBattle(RoomId); });
+    } catch (const std::exception& failure) {
+        realm_.Log.Error(fmt::format("The battle on '{}' cannot be taken out of storage.", mapId_), failure);
+    }
+}
+
 void Battle::PublishUpdates() {
+    Keep();
     while (publishedCount_ < world_.Updates().size()) {
         Publish(Announcement<api::battle_room::GameWorldUpdateEvent>(world_.Updates()[publishedCount_++]));
     }
@@ -383,6 +501,33 @@ void Battle::SendHeartbeat() {
                                       .ServerTime = Clock::UtcNow(),
                                       .TimeTillForcedEndOfTurn = std::max(TimeSpan::Zero, left + TurnGrace),
                                       .TimeTillEndOfTurn = std::max(TimeSpan::Zero, left)});
+}
+
+/// A battle that cannot be taken up again is left to the players' worlds, which still hold it: it counts as lost when
+/// its player asks for its room.
+void Battles::Restore() {
+    std::vector<KeptBattle> kept;
+    try {
+        kept = realm_.Storage.KeptBattles();
+    } catch (const std::exception& failure) {
+        return realm_.Log.Error("The battles that were running cannot be read.", failure);
+    }
+    for (auto& stored : kept) {
+        const auto roomId = stored.RoomId;
+        try {
+            auto [found, isNew] = battles_.try_emplace(roomId, realm_, players_, std::move(stored));
+            if (found->second.IsAwaited()) continue;
+            battles_.erase(found);
+        } catch (const std::exception& failure) {
+            realm_.Log.Error(fmt::format("The battle in room '{}' cannot be taken up again.", roomId), failure);
+            battles_.erase(roomId);
+        }
+        try {
+            realm_.Storage.Transact([&] { realm_.Storage.RemoveBattle(roomId); });
+        } catch (const std::exception& failure) {
+            realm_.Log.Error(fmt::format("The battle in room '{}' cannot be taken out of storage.", roomId), failure);
+        }
+    }
 }
 
 Battle& Battles::StartCampaignMission(const std::string& accountId, const std::string& missionId,

@@ -39,6 +39,9 @@ public:
 
     /// `mapId` names a campaign mission or a multiplayer map. The contenders become `Team1` and `Team2`.
     Battle(Realm& realm, Players& players, std::string roomId, std::string mapId, std::array<Contender, 2> contenders);
+    /// Takes a stored battle up again where it was, by running its commands once more. It fails where the game data
+    /// has changed since, or where the commands do not reach the revisions that they reached then.
+    Battle(Realm& realm, Players& players, KeptBattle kept);
 
     const std::string RoomId;
 
@@ -52,6 +55,8 @@ public:
     void LetGo(std::string_view accountId);
     /// How long the players have to load it.
     TimeSpan LoadingTime() const;
+    /// Whether a player's world still holds it, as one that it has not yet been rewarded for.
+    bool IsAwaited() const;
 
     void SetReady(std::string_view accountId, bool isReady);
     void SendState(Session& session, const api::battle_room::GameWorldStateRequest& request);
@@ -70,6 +75,8 @@ private:
         std::int32_t SkippedTurns = 0;
         bool HasActed = false;
         bool HasMovedOn = false;
+        /// Whether the player has come back into a battle taken up after a restart.
+        bool IsBack = true;
         /// Where and under which number the side was last sent the battle for a refused command.
         struct {
             std::string SessionId;
@@ -91,11 +98,19 @@ private:
     void PlayForComputer(TeamId team);
     void SkipTurn(Side& side);
     void OpenTurn(TimeSpan delay);
+    /// Gives the side on turn its time, which runs after `delay`.
+    void TimeTurn(TimeSpan delay);
     void Settle();
     void Finish(TeamId winner);
     void Reward(const Side& side, const Side& opponent);
     void Cancel();
     void Recall(const Side& side);
+
+    void Resume();
+    /// Stores what has changed since it was last stored, before anybody is told of it. A battle that cannot be
+    /// stored goes on, and counts as lost after a restart.
+    void Keep();
+    void Forget();
 
     void Publish(const AnyRecord& event) const;
     void PublishUpdates();
@@ -105,15 +120,24 @@ private:
     Players& players_;
     std::string mapId_;
     std::array<Side, 2> sides_;
+    std::string start_;  // the snapshot of the world before its first command, until it is stored
     HostedWorld world_;
     GameRandom random_;
     api::BattleInitializationEvent initialization_;
     std::optional<api::BattleResolutionEvent> resolution_;
     Phase phase_ = Phase::Loading;
     std::size_t publishedCount_ = 0;
+    std::size_t storedCount_ = 0;
+    std::array<KeptBattle::Side, 2> storedSides_;
+    bool isKept_ = false;
     std::int32_t timedTurn_ = 0;
 
-    Stopwatch clock_;  // the battle's game time, by which the rest is measured
+    /// The battle's game time, by which the rest is measured: from 0 at its start, or on from where it was.
+    struct GameClock {
+        TimeSpan Elapsed() const { return From + Running.Elapsed(); }
+        TimeSpan From;
+        Stopwatch Running;
+    } clock_;
     TimeSpan turnStart_;
     TimeSpan turnLength_;
     TimeSpan nextHeartbeat_;
@@ -124,6 +148,9 @@ private:
 class Battles {
 public:
     Battles(Realm& realm, Players& players) : realm_(realm), players_(players) {}
+
+    /// Takes up again the battles that were running when the server last stopped, once, before it serves.
+    void Restore();
 
     Battle& StartCampaignMission(const std::string& accountId, const std::string& missionId, const Lineup& lineup);
     /// Between two players, or one and a bot. When it fails, nobody has left for the battle.

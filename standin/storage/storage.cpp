@@ -33,6 +33,11 @@ constexpr Database::Sql Schema = R"(
     CREATE INDEX IF NOT EXISTS tournament_entries_by_group ON tournament_entries (tournament, rating_group, score DESC);
     CREATE TABLE IF NOT EXISTS settled_tournaments (tournament TEXT PRIMARY KEY);
     CREATE TABLE IF NOT EXISTS pending_rewards (id TEXT PRIMARY KEY, account TEXT NOT NULL, reward BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS running_battles (
+        room TEXT PRIMARY KEY, start BLOB NOT NULL, setup BLOB NOT NULL, team1_skipped INTEGER NOT NULL,
+        team1_acted INTEGER NOT NULL, team2_skipped INTEGER NOT NULL, team2_acted INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS battle_updates (
+        room TEXT, number INTEGER, update_event BLOB NOT NULL, PRIMARY KEY (room, number));
 )";
 
 constexpr std::size_t TokenSize = 32;
@@ -221,6 +226,45 @@ std::vector<api::NotificationMessageInfo> Storage::Notifications(const std::stri
     std::vector<api::NotificationMessageInfo> messages;
     while (rows.Next()) messages.push_back(Unpack<api::NotificationMessageInfo>(rows.String(0)));
     return messages;
+}
+
+void Storage::AddBattle(const std::string& roomId, ByteView start, ByteView setup) {
+    database_.Execute("INSERT INTO running_battles VALUES (?, ?, ?, 0, 0, 0, 0)", roomId, start, setup);
+}
+
+void Storage::KeepBattle(const std::string& roomId, std::size_t firstNumber, std::span<const std::string> updates,
+                         const std::array<KeptBattle::Side, 2>& sides) {
+    const auto& [first, second] = sides;
+    database_.Execute(
+        "UPDATE running_battles SET team1_skipped = ?, team1_acted = ?, team2_skipped = ?, team2_acted = ? "
+        "WHERE room = ?",
+        first.SkippedTurns, std::int64_t{first.HasActed}, second.SkippedTurns, std::int64_t{second.HasActed}, roomId);
+    auto number = static_cast<std::int64_t>(firstNumber);
+    for (const auto& update : updates)
+        database_.Execute("INSERT INTO battle_updates VALUES (?, ?, ?)", roomId, number++, ByteView(update));
+}
+
+void Storage::RemoveBattle(const std::string& roomId) {
+    database_.Execute("DELETE FROM battle_updates WHERE room = ?", roomId);
+    database_.Execute("DELETE FROM running_battles WHERE room = ?", roomId);
+}
+
+std::vector<KeptBattle> Storage::KeptBattles() {
+    std::vector<KeptBattle> battles;
+    for (auto rows = database_.Query("SELECT * FROM running_battles ORDER BY rowid"); rows.Next();) {
+        battles.push_back({.RoomId = rows.String(0),
+                           .Start = rows.String(1),
+                           .Setup = rows.String(2),
+                           .Sides = {{{rows.Int32(3), rows.Number(4) != 0}, {rows.Int32(5), rows.Number(6) != 0}}}});
+    }
+    for (auto& battle : battles) {
+        for (auto rows = database_.Query("SELECT update_event FROM battle_updates WHERE room = ? ORDER BY number",
+                                         battle.RoomId);
+             rows.Next();) {
+            battle.Updates.push_back(rows.String(0));
+        }
+    }
+    return battles;
 }
 
 }  // namespace scorvex::standin

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "shared/server_api/account_messages.h"
@@ -21,6 +23,23 @@ struct DeviceKey {
 struct TokenGrant {
     std::string AccountId;
     DateTime Expiry;
+};
+
+/// A battle as it was last stored: the world that it started from, its set-up as its players are told it, and every
+/// update of its world since, in their order, each in its wire form.
+struct KeptBattle {
+    /// What of a side's turns the world does not tell.
+    struct Side {
+        std::int32_t SkippedTurns = 0;
+        bool HasActed = false;
+        bool operator==(const Side&) const = default;
+    };
+
+    std::string RoomId;
+    std::string Start;
+    std::string Setup;
+    std::array<Side, 2> Sides;
+    std::vector<std::string> Updates;
 };
 
 /// Everything that outlasts a run of the server. A call that returns has been stored.
@@ -96,6 +115,15 @@ public:
     /// The oldest first, those that have expired included.
     std::vector<api::PendingRewardInfo> PendingRewards(const std::string& accountId);
     void RemovePendingReward(const std::string& accountId, const std::string& rewardId);
+
+    // Battles that are running.
+    void AddBattle(const std::string& roomId, ByteView start, ByteView setup);
+    /// Adds the updates that follow the `firstNumber` already stored, and the sides as they stand now.
+    void KeepBattle(const std::string& roomId, std::size_t firstNumber, std::span<const std::string> updates,
+                    const std::array<KeptBattle::Side, 2>& sides);
+    void RemoveBattle(const std::string& roomId);
+    /// In the order in which they started.
+    std::vector<KeptBattle> KeptBattles();
 
 private:
     Rows AccountRow(Database::Sql query, const std::string& accountId);

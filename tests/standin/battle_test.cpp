@@ -12,6 +12,7 @@
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_helpers.h"
 #include "standin/game/matchmaker.h"
+#include "standin/storage/database.h"
 #include "tests/standin/faulty_proxy.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/base/paths.h"
@@ -364,7 +365,7 @@ TEST_F(StandinBattle, GoesOnOverTheSameChannelAfterItsConnectionIsCut) {
     EXPECT_FALSE(device.City->IsAbandoned());
 }
 
-TEST_F(StandinBattle, ABattleThatARestartEndedIsLostWhenItsPlayerComesBackForItAndOneNobodyComesToIsCalledOff) {
+TEST_F(StandinBattle, ABattleThatARestartCannotTakeUpIsLostWhenItsPlayerComesBackForItAndOneNobodyComesToIsCalledOff) {
     std::vector<BattleCompletedEvent> completed;
     const auto watch = MessageBroker::Strategy.Receive<BattleCompletedEvent>().Subscribe(
         [&](const BattleCompletedEvent& event) { completed.push_back(event); });
@@ -372,8 +373,10 @@ TEST_F(StandinBattle, ABattleThatARestartEndedIsLostWhenItsPlayerComesBackForItA
     server_->Execute(device.Session->AccountId, std::make_shared<AddItemCheatCommand>("Score", 50));
     Sync(device);
     const auto score = device.Quantity("Score");
+    const auto gameData = options_.GameData;
 
-    // A match and a campaign mission, each left by a restart: the squad is still away until the player asks.
+    // A match one of whose stored commands is lost, and a campaign mission whose game data has changed while the
+    // server was away: the squad is still away until the player asks.
     for (const bool isMatch : {true, false}) {
         SCOPED_TRACE(isMatch ? "a match" : "a mission");
         completed.clear();
@@ -383,7 +386,22 @@ TEST_F(StandinBattle, ABattleThatARestartEndedIsLostWhenItsPlayerComesBackForItA
         } else {
             StartMission(device);
         }
+        server_.reset();
+        if (isMatch) {
+            standin::Database(options_.DataFolder / "standin.sqlite", "")
+                .Execute("DELETE FROM battle_updates WHERE number = 1");
+        } else {
+            constexpr std::string_view Field = R"("ChangeNumber":)";
+            const auto at = gameData.find(Field);
+            ASSERT_NE(at, std::string::npos);
+            options_.GameData = gameData.substr(0, at + Field.size()) + "1" + gameData.substr(at + Field.size());
+        }
         StartServer();
+        const auto failures = ServerErrors();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_THAT(failures[0], testing::HasSubstr("cannot be taken up again"));
+        EXPECT_THAT(failures[0], testing::HasSubstr(isMatch ? "follow" : "game data has changed"));
+        serverLog_.Lines.clear();
         LogIn(device);
         ASSERT_TRUE(device.Helpers().Battle.Find()) << "nothing is decided before the player asks";
 
@@ -409,6 +427,62 @@ TEST_F(StandinBattle, ABattleThatARestartEndedIsLostWhenItsPlayerComesBackForItA
     frameTime_ = TimeSpan::FromMilliseconds(200);
     StepUntil([&] { return device.Battle->IsAbandoned(); });
     EXPECT_FALSE(device.Helpers().Battle.Find());
+}
+
+TEST_F(StandinBattle, ARunningBattleIsTakenUpAgainAfterARestartAtItsTurnWhichIsTimedAnewOnceItsPlayerIsBack) {
+    UseGameData(ShippedGameDataJson());  // whose bot leaves a squad standing after its turn
+    const auto turnTime = static_cast<std::int32_t>(gameData_->BattleSettings().TurnTime.TotalSeconds());
+    auto& device = NewPlayer();
+    Search(device);
+    AcceptMatch(device);
+    Begin({&device});
+    // The bot has had a turn, whose commands it drew from the server's random numbers, and the player has acted.
+    bool hasEnded = false;
+    StepUntil([&] {
+        if (device.HasTurn() && !hasEnded) {
+            device.Battle->CommandProcessor->Execute(EndTurnCommand(device.Team()));
+            hasEnded = true;
+        }
+        return (hasEnded && device.HasTurn()) || device.Battle->Resolution.IsCompleted();
+    });
+    ASSERT_FALSE(device.Battle->Resolution.IsCompleted());
+    ASSERT_TRUE(Shuffle(device));
+    Pass(TimeSpan::FromSeconds(1));
+    const auto revision = device.Battle->GameWorld->Revision();
+    const auto turn = device.Field().Grid.GetMission().Turn;
+    std::map<std::int32_t, std::pair<Point, float>> fighters;
+    for (const auto team : {TeamId::Team1, TeamId::Team2}) {
+        for (const auto id : device.LivingPlaycards(team)) {
+            const auto playcard = device.Field().Playcards.Get(id);
+            fighters[id] = {playcard.Cell(), playcard.GetHitPointsToMaxHitPointsRatio()};
+        }
+    }
+    ASSERT_GE(fighters.size(), 2u);
+
+    // The server is back, and longer than the turn's time passes before the player is: the turn waits.
+    StartServer();
+    Pass(TimeSpan::FromSeconds(turnTime + 10));
+    LogIn(device);
+    ASSERT_TRUE(device.Helpers().Battle.Find());
+    TurnClock clock;
+    EnterBattle(device);
+    EXPECT_EQ(device.Battle->GameWorld->Revision(), revision);
+    EXPECT_EQ(device.Field().Grid.GetMission().Turn, turn);
+    EXPECT_TRUE(device.HasTurn());
+    for (const auto& [id, was] : fighters) {
+        const auto playcard = device.Field().Playcards.Get(id);
+        EXPECT_EQ(std::pair(playcard.Cell(), playcard.GetHitPointsToMaxHitPointsRatio()), was) << id;
+    }
+
+    // Its clock runs once the player has seen the battle load, as at the start, and the battle goes on to its end.
+    Pass(TimeSpan::FromSeconds(10));
+    EXPECT_EQ(clock.Last, turnTime);
+    Pass(TimeSpan::FromSeconds(8));
+    EXPECT_THAT(clock.Last, testing::Optional(testing::AllOf(testing::Lt(turnTime), testing::Gt(turnTime - 8))));
+    ASSERT_TRUE(device.HasTurn());
+    device.Battle->CommandProcessor->Execute(EndTurnCommand(device.Team()));
+    StepUntil([&] { return device.HasTurn() || device.Battle->Resolution.IsCompleted(); });
+    EXPECT_GT(device.Field().Grid.GetMission().Turn, turn);
 }
 
 TEST_F(StandinBattle, APlayerWhoNeverMovesIsTimedOutAndThenLoses) {
