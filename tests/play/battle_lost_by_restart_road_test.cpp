@@ -1,5 +1,5 @@
-// A game closed in the middle of a battle, whose local server is restarted with it, learns at the next start that the
-// battle could not be kept and counts as lost.
+// A game closed in the middle of a battle, whose local server is restarted with it and cannot take the stored battle
+// up again, learns at the next start that the battle could not be kept and counts as lost.
 
 #include <gmock/gmock.h>
 
@@ -10,6 +10,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "tests/play/kept_state.h"
 #include "tests/play/play_fixture.h"
 
 namespace scorvex::test {
@@ -21,7 +22,7 @@ struct Notice {
     std::string Says;
 };
 
-TEST_F(PlayTest, ABattleLeftByClosingTheGameAndLostWithTheServersRestartIsNamedALossAtTheNextStart) {
+TEST_F(PlayTest, ABattleLeftByClosingTheGameThatTheRestartedServerCannotTakeUpIsNamedALossAtTheNextStart) {
     game.Launch();
     ReachHub("start");
     // A popup is shot in the language that it opened in, so the second battle is in the other.
@@ -36,9 +37,10 @@ TEST_F(PlayTest, ABattleLeftByClosingTheGameAndLostWithTheServersRestartIsNamedA
         const auto score = Quantity("Score");
         EnterABattleAtTheSquadsTurn();
 
-        // The window is closed, and the local server goes with it.
+        // The window is closed, and the local server goes with it; what it stored of the battle is spoiled.
         game.Quit();
         game.StopServer();
+        SpoilStoredBattles(game);
         game.StartServer();
         game.Launch({.Language = notice.Language});
         game.WaitUntil(

@@ -11,6 +11,7 @@
 #include "shared/data/strategy/campaign.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "standin/storage/database.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/game.h"
 
@@ -65,6 +66,11 @@ void KeepForTheNextLeg(Game& game, std::string_view name, const StrategyHelpers&
     EXPECT_EQ(ReadText(checkedIn / "holding.txt"), holding)
         << "The state that the next leg goes on from, " << checkedIn.string()
         << ", is not what this leg leaves: renew it by tools/renew-kept-roads.";
+}
+
+void SpoilStoredBattles(const Game& game) {
+    standin::Database(game.ServerOptions.DataFolder / "standin.sqlite", "")
+        .Execute("DELETE FROM battle_updates WHERE number = 1");
 }
 
 }  // namespace scorvex::test

@@ -30,4 +30,7 @@ std::string WhatThePlayerHolds(const StrategyHelpers& world);
 void KeepForTheNextLeg(Game& game, std::string_view name, const StrategyHelpers& world,
                        const std::function<void(const std::filesystem::path& kept)>& alsoKeep = {});
 
+/// Loses a command of each battle that the stopped server has stored, so that the server cannot take one up again.
+void SpoilStoredBattles(const Game& game);
+
 }  // namespace scorvex::test

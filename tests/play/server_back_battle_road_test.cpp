@@ -1,6 +1,6 @@
-// The local server stops in the middle of a battle and comes back at the same address, having forgotten the battle:
-// the game finds it again, is told that the battle counts as lost, says why, and goes on through the defeat to the
-// city. At every step something moves on by itself or takes the player's press.
+// The local server stops in the middle of a battle and comes back at the same address, unable to take the battle up
+// again: the game finds it again, is told that the battle counts as lost, says why, and goes on through the defeat to
+// the city. At every step something moves on by itself or takes the player's press.
 
 #include <gmock/gmock.h>
 
@@ -11,6 +11,7 @@
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/events/mission_events.h"
+#include "tests/play/kept_state.h"
 #include "tests/play/play_fixture.h"
 
 namespace scorvex::test {
@@ -19,7 +20,7 @@ namespace {
 class ServerBackRoad : public PlayTest, public testing::WithParamInterface<const char*> {};
 
 // The notice is shot in the language that it opened in: a road for each.
-TEST_P(ServerBackRoad, ABattleWhoseServerStopsAndComesBackForgettingItEndsInADefeatThatSaysWhy) {
+TEST_P(ServerBackRoad, ABattleWhoseServerStopsAndComesBackUnableToTakeItUpEndsInADefeatThatSaysWhy) {
     player.Language = GetParam();
     game.Launch({.Language = player.Language});
     ReachHub("start");
@@ -30,7 +31,9 @@ TEST_P(ServerBackRoad, ABattleWhoseServerStopsAndComesBackForgettingItEndsInADef
     game.WaitUntil("the notice", [&] { return game.TryFind("UiConnectionIndicator/ServerUnavailable"); }, 25);
     EXPECT_NE(game.TryFind("UiConnectionIndicator/WaitingIndicator"), nullptr);
 
-    // Back at the same address, it has no battle: the game is told of the loss, and tells the player why.
+    // Back at the same address, with what it stored of the battle spoiled, it has no battle: the game is told of the
+    // loss, and tells the player why.
+    SpoilStoredBattles(game);
     game.StartServer();
     game.WaitUntil("the word of the loss", [&] { return game.TryFind("UiPopupCanvas/Window") != nullptr; }, 30);
     EXPECT_EQ(game.TryFind("UiConnectionIndicator/ServerUnavailable"), nullptr);

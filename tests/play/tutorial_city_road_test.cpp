@@ -437,9 +437,11 @@ TEST_F(TutorialCityRoad, TheFirstBattleAgainstAPlayerLeftByClosingTheGameIsNamed
     WaitForTheBattleAgainstAPlayer();
     ExpectNoErrors("the battle against a player");
 
-    // The window is closed, and the local server goes with it; the next start finds the battle gone.
+    // The window is closed, and the local server goes with it, unable to take the battle up again: the next start
+    // finds the battle gone.
     game.Quit();
     game.StopServer();
+    SpoilStoredBattles(game);
     game.StartServer();
     game.LogIn();
     PlayTheTutorial();
