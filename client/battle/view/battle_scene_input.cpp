@@ -238,6 +238,9 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         isAbilityState_ = true;
         isMovement_ = false;
         _lastMouseOverOrthoPosition = _resetPoint;
+        // The cell of the last tap was chosen for what came before, not as this ability's aim: forgotten, so that
+        // an ability thrown at a cell shows the area it would hit only where the player points it.
+        if (mapGrid) mapGrid->Tiles.PrepareCoords(mapGrid->Tiles.OrthoToUnit(_resetPoint));
         if (taps_) taps_->SetCurrentAbility(abilityId);
         SetFigureAbility(*character, abilityId);
         // An armed utility item keeps the fighter where it stands.

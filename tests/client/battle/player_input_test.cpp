@@ -220,6 +220,63 @@ TEST_F(HeroAndThug, AConfirmedShotWaitsWhileTheViewIsNotPlayingTheBattle) {
     EXPECT_THAT(sink->executed, testing::ElementsAre(testing::StartsWith("UseTargetedAbility")));
 }
 
+/// A grenade in the hero's pocket, thrown at a cell and bursting over the square around it.
+constexpr std::string_view GrenadeItem = R"(
+EffectZone:
+  - {Id: Throw, ZoneGenerator: 'shape.Circle(0, 7)'}
+  - {Id: Blast, ZoneGenerator: 'shape.Square(0, 1)'}
+UtilityItemTemplate:
+  Id: Grenade
+  Bonuses:
+    GrantedAbilities: {Id: ThrowGrenade, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Throw,
+                       UseZoneLayer: Air, ImpactZone: Blast, ImpactZoneLayer: Air}
+)";
+
+// The game data picks no target for a utility item, so an armed grenade shows the area it would hit only where the
+// player aims it: the cell of a tap made before it was armed, here the squad-mate's beside the hero, is no aim.
+TEST_F(PlayerInput, AnArmedGrenadeShowsTheAreaItWouldHitOnlyWhereThePlayerAimsIt) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    Open(maps.front(), std::string(InputGame) + std::string(GrenadeItem));
+    const std::vector<Point> clear = ClearCells(maps.front());
+    const Point from = clear[clear.size() / 2];
+    const auto isClear = [&clear](Point p) { return std::ranges::find(clear, p) != clear.end(); };
+    Point mate = from;
+    Point at = from;
+    for (const Point p : clear) {
+        if (p.Y == from.Y && (p.X == from.X + 1 || p.X == from.X - 1)) mate = p;
+        if (p.Y == from.Y && p.X > from.X + 2 && p.X <= from.X + 4) at = p;
+    }
+    ASSERT_TRUE(mate != from && at != from && isClear(at));
+    SpawnPlaycardCommand spawn = Fighter{.Team = TeamId::Team1, .At = from}.ToCommand(battle->Data());
+    spawn.UtilityItemTemplateId = "Grenade";
+    const std::int32_t hero = battle->Spawn(spawn).Id();
+    battle->Spawn({.Team = TeamId::Team1, .At = mate});
+    battle->Spawn({.Team = TeamId::Team2, .At = at});
+    battle->Start();
+    CacheShippedLooks(*battle, *view);
+    PublishingSink sink(*battle);
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+    view->NextCard(hero);
+    Settle();
+
+    // In the move mode a press on the squad-mate plans nothing; then the grenade is armed.
+    Tap(mate);
+    ASSERT_FALSE(view->Taps().HasProposal());
+    view->SetMovementState(false);
+    view->SetCurrentAbility("ThrowGrenade");
+    Settle();
+    EXPECT_FALSE(view->Indication().lastImpactZone()) << "an area over the hero's own side that nobody aimed";
+    EXPECT_TRUE(scene->GetComponent<Map3D>()->prevImpactZone().empty());
+    EXPECT_FALSE(view->Taps().HasProposal());
+
+    // Aimed at the rival's cell, the area shows round it and the throw waits for its confirmation.
+    Tap(at);
+    ASSERT_TRUE(view->Indication().lastImpactZone());
+    EXPECT_TRUE(view->Indication().lastImpactZone()->Contains(at));
+    EXPECT_TRUE(view->Taps().HasProposal());
+}
+
 /// A pistol's shot that wounds as the game's does, played by its presentation.
 constexpr std::string_view ShotGame = R"(
 PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
