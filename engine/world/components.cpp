@@ -18,7 +18,7 @@ SCORVEX_COMPONENT(BoxProp, Renderer, Size, Top, Left, Right, Face, FaceEnd, Face
 SCORVEX_COMPONENT(LineRenderer, Renderer, Points, UseWorldSpace, StartWidth, EndWidth, StartColor, EndColor, Texture,
                   TextureTiling)
 SCORVEX_COMPONENT(Decal, Renderer, Sprite, Size, Color, Soft, Band)
-SCORVEX_COMPONENT(WorldLabel, Renderer, Text, Font, Bold, UpperCase, Color, Height)
+SCORVEX_COMPONENT(WorldLabel, Renderer, Text, Font, Bold, UpperCase, Color, Height, LeastShareOfPicture)
 SCORVEX_COMPONENT(Light, Component, Color, Range, Intensity)
 SCORVEX_COMPONENT(SortingGroup, Component, SortingOrder)
 SCORVEX_COMPONENT(Camera, Component, Orthographic, OrthographicSize, FieldOfView, NearClip, FarClip, Depth, CullingMask,

@@ -563,7 +563,8 @@ void WorldLabel::Paint(WorldPainter& painter) const {
     if (anchor.Z <= 0) return;
     // Pixels for one unit of the shaped text.
     const float unitsPerPixel = view.Orthographic ? view.UnitsPerPixel : view.UnitsPerPixel * anchor.Z;
-    const float scale = Height / unitsPerPixel / (ShapedFontSize * LabelLineHeight);
+    const float line = ShapedFontSize * LabelLineHeight;
+    const float scale = std::max(Height / unitsPerPixel / line, LeastShareOfPicture * view.Pixels.Y / line);
     const Vec2 origin = anchor.XY() - shapedSize_ * (scale / 2);
     for (const PlacedGlyph& glyph : placed_.Glyphs) {
         if (!glyph.Face) continue;
@@ -576,6 +577,12 @@ bool WorldLabel::ReadShorthand(std::string_view key, const Setting& /*value*/) {
     static constexpr std::string_view LayoutKeys[] = {"fontSize", "lineHeight", "tracking", "wrap",
                                                       "minScale", "ellipsis",   "markup",   "align"};
     return std::ranges::any_of(LayoutKeys, [&](std::string_view known) { return EqualsIgnoreCase(key, known); });
+}
+
+Vec2 WorldLabel::ShownSize() const {
+    if (Text.empty()) return {0, Height};
+    Shaped();
+    return shapedSize_ * (Height / (ShapedFontSize * LabelLineHeight));
 }
 
 Bounds WorldLabel::WorldBounds() const {

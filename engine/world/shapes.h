@@ -167,9 +167,14 @@ public:
     engine::Color Color = engine::Color::White();
     /// The height of a line in world units.
     float Height = 0.3f;
+    /// The least height of a line on the picture, as a share of the picture's height; 0 for none. A label that
+    /// must be read however far the camera stands keeps it, and is drawn no smaller.
+    float LeastShareOfPicture = 0;
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+    /// The width of the text and the height of its line, in world units at `Height`.
+    Vec2 ShownSize() const;
     /// Takes a label style's keys of size and layout, which `Height` stands for here.
     bool ReadShorthand(std::string_view key, const Setting& value) override;
 

@@ -1,7 +1,9 @@
 #include "engine/world/world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/render/atlas.h"
 #include "engine/render/draw_list.h"
@@ -991,6 +993,46 @@ TEST_F(WorldTest, LooksLightsLabelsAndShadowsReachTheCorners) {
     EXPECT_EQ(vertices[16].Rgba, (std::array<std::uint8_t, 4>{0, 0, 0, 102}));
     EXPECT_EQ(SoftSpot()->Pixels[(32 * 64 + 32) * 4 + 3], 255);
     EXPECT_EQ(SoftSpot()->Pixels[3], 0);
+}
+
+// A label that must be read is drawn no smaller than its least share of the picture, however far off the camera
+// shows it; one drawn larger already is drawn as it is. Its shown size is its text's, at its height.
+TEST_F(WorldTest, ALabelKeepsItsLeastHeightOnThePictureAndTellsItsSize) {
+    Node& label = Node::Create("Note");
+    label.SetLocalPosition({0, 0.5f, 0});
+    auto& text = label.AddComponent<WorldLabel>();
+    text.Text = "OUT";
+    const auto drawnHeight = [&] {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        float low = std::numeric_limits<float>::max();
+        float high = std::numeric_limits<float>::lowest();
+        for (const auto& vertex : list_.Vertices()) {
+            low = std::min(low, vertex.Position.Y);
+            high = std::max(high, vertex.Position.Y);
+        }
+        return high - low;
+    };
+    const float picture = View->PixelSize().Y;
+    struct Case {
+        float height;
+        float leastShare;
+        float least, most;
+    };
+    for (const Case c : {Case{0.05f, 0, 0, 0.02f * picture}, Case{0.05f, 0.1f, 0.05f * picture, 0.1f * picture},
+                         Case{1, 0.01f, 20, 50}}) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.leastShare);
+        text.Height = c.height;
+        text.LeastShareOfPicture = c.leastShare;
+        const float drawn = drawnHeight();
+        EXPECT_GE(drawn, c.least);
+        EXPECT_LE(drawn, c.most);
+    }
+    text.Height = 0.5f;
+    const Vec2 three = text.ShownSize();
+    text.Text = "OUT OF RANGE";
+    EXPECT_FLOAT_EQ(text.ShownSize().Y, 0.5f);
+    EXPECT_GT(text.ShownSize().X, 3 * three.X) << "the longer text is the wider";
 }
 
 TEST_F(WorldTest, AMeshOrARendererIsDrawnForOneFrameOnly) {

@@ -52,6 +52,8 @@ public:
     /// The text's font family, and whether it is drawn bold: the labels draw no other style.
     void SetFont(const std::string& font);
     void SetStyle(bool bold);
+    /// A plate under a text grows across to hold it, and is as its template made it for a short one.
+    void FitPlateToText();
     /// Its animation has ended: the layout that shows it moves on.
     void OnHideHudElement();
 
@@ -69,6 +71,8 @@ protected:
 private:
     /// A dark copy of the text just behind it, which keeps it legible over any ground.
     engine::WorldLabel* shadow_ = nullptr;
+    /// The plate's size as the template made it.
+    std::optional<engine::Vec2> plateSize_;
     bool found_ = false;
 };
 

@@ -96,6 +96,14 @@ void HUDElementView::SetFontSize(std::int32_t size) {
     if (shadow_) shadow_->Height = static_cast<float>(size) / 100.0f;
 }
 
+void HUDElementView::FitPlateToText() {
+    Find();
+    if (!icon || !Text) return;
+    if (!plateSize_) plateSize_ = icon->Size;
+    // Half the plate's height is left free at either end of the text.
+    icon->Size = {std::max(plateSize_->X, Text->ShownSize().X + plateSize_->Y), plateSize_->Y};
+}
+
 void HUDElementView::SetFont(const std::string& font) {
     Find();
     if (Text) Text->Font = font;

@@ -269,6 +269,7 @@ HUDElementView* HUDManager::CreateTextWhithBackgroundElement(const std::string& 
     element->SetTextColor(textColor);
     element->SetText(text);
     element->SetFontSize(fontSize);
+    element->FitPlateToText();
     element->IsVisible(false);
     return element;
 }

@@ -282,6 +282,33 @@ TEST_F(BattleHudTest, NearTheTopOfTheScreenWhatRisesOverTheHeadComesDownOntoIt) 
     }
 }
 
+// An ability's name stays on its plate, which grows for a long name and is as the template has it for a short one,
+// also when the pool hands the plate of a long name out again. The line of text over a head, a refusal, is read at
+// the farthest view too: it keeps a least height on the picture.
+TEST_F(BattleHudTest, ANameStaysOnItsPlateAndTheLineOverAHeadStaysReadableFarOff) {
+    const auto plateOf = [](HUDElementView* element) {
+        return element->GetNode().FindChild("Icon")->GetComponent<engine::SpriteRenderer>()->Size;
+    };
+    const auto textOf = [](HUDElementView* element) {
+        return element->GetNode().FindChild("Text")->GetComponent<engine::WorldLabel>()->ShownSize();
+    };
+    BattleHUD& hud = Spawn({0, 0, 5});
+    for (const char* name : {"Golden Parachute", "Reload", "Golden Parachute", "Reload"}) {
+        SCOPED_TRACE(name);
+        HUDElementView* made = HUDManager::CreateTextWhithBackgroundElement(name, Color::White(), Color{0, 1, 0, 1},
+                                                                            HUDManager::AbilityFontSize());
+        ASSERT_TRUE(made);
+        const engine::Vec2 plate = plateOf(made);
+        const engine::Vec2 text = textOf(made);
+        EXPECT_GE(plate.X, text.X + plate.Y) << "the text runs past its plate";
+        if (std::string_view(name) == "Reload") EXPECT_FLOAT_EQ(plate.X, 1.5f) << "a short name's plate";
+        hud.AddFloatValue(made);
+        hud.HideElement();
+    }
+    const auto* line = hud.textInfo->GetNode().FindChild("Text")->GetComponent<engine::WorldLabel>();
+    EXPECT_GE(line->LeastShareOfPicture * 768, 24) << "pixels of the line on a 1024x768 screen, however far off";
+}
+
 TEST_F(BattleHudTest, WhatRisesOverAHeadComesDownUnderAPlateHangingOverItsColumnOnly) {
     Node& eye = Node::Create("Camera", &world);
     const engine::Camera& camera = eye.AddComponent<engine::Camera>();
@@ -506,6 +533,8 @@ TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
         HUDManager::ShowHudInfo(*huds[1], "Poison shot", Color{0.45f, 0.3f, 0.85f, 1});
         // As a tap on an enemy beyond the chosen attack's reach tells it.
         HUDManager::ShowHudInfo(*huds[3], "Out of range", manager->negativeValueColor);
+        HUDManager::ShowHudInfo(*huds[0], "Golden Parachute", manager->positiveValueColor);
+        huds[2]->ShowTextInfo("Out of range");
         huds[2]->AddFloatValue(
             HUDElement{.text = "-24", .textColor = HUDManager::GetColorByValue(-24), .fontSize = 30});
         Game.Step(4, 0.1f);
@@ -516,6 +545,13 @@ TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
         ASSERT_TRUE(frame);
         engine::WriteFileAtomically(test::BuildPath(fmt::format("screenshots/hud/battle-{}x{}.png", width, height)),
                                     frame->Encode());
+        // As far off as the widest view shows them, the line of text still reads.
+        camera->OrthographicSize *= 4;
+        Game.Step(2, 0.1f);
+        const auto far = window->Capture();
+        ASSERT_TRUE(far);
+        engine::WriteFileAtomically(test::BuildPath(fmt::format("screenshots/hud/battle-{}x{}-far.png", width, height)),
+                                    far->Encode());
         scene.DestroyNow();
     }
     engine::Screen::Current() = saved;
