@@ -70,6 +70,8 @@ public:
     virtual void ExplosionIconVisible(bool /*visible*/) {}
     virtual void ShowSelectionArrow(engine::Color /*color*/) {}
     virtual void HideSelectionArrow() {}
+    /// Whether the panel is on the picture: one whose bars would lie under the battle's screens is left off it.
+    virtual bool IsDrawn() const { return true; }
     virtual void ShowTextInfo(const std::string& /*text*/) {}
     virtual void HideTextInfo() {}
 };

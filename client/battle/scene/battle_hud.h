@@ -256,6 +256,7 @@ public:
     /// A panel whose bars would fall under one of the screen's areas (in pixels) is not drawn, whatever it shows.
     void KeepOutOf(const engine::Camera& camera, std::span<const engine::Rect> covered);
     bool IsCovered() const { return covered_; }
+    bool IsDrawn() const override { return _isVisible && !covered_; }
 
     /// What the slot and the queue hold: the icons that want the slot, most recent first, and the floating marks.
     const std::vector<HUDElementView*>& CurrentIcons() const { return _currentIcon; }

@@ -167,8 +167,16 @@ engine::Color BattleSceneController::CircleColour(const IDynamicObject& figure) 
 void BattleSceneController::ShowMessage(IDynamicObject& target, const std::string& text) {
     lastCorotine.Stop();
     HideMessage();
-    if (HUDLayout* hud = target.HUD()) hud->ShowTextInfo(text);
-    lastMessageObj = &target;
+    // Over a figure whose panel is left off the picture, under the battle's screens, the text would not be seen: the
+    // fighter on turn, whom the camera keeps in the clear, says it.
+    IDynamicObject* over = &target;
+    if (const HUDLayout* own = target.HUD(); !own || !own->IsDrawn()) {
+        if (ICharacter* current = CurrentPlaycard(); current && current->HUD() && current->HUD()->IsDrawn()) {
+            over = current;
+        }
+    }
+    if (HUDLayout* hud = over->HUD()) hud->ShowTextInfo(text);
+    lastMessageObj = over;
     lastCorotine = engine::After(*this, TacticalInput::MessageSeconds, [this] { HideMessage(); });
 }
 
@@ -262,7 +270,8 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
     using enum AutoTarget;
     const AutoTarget choice =
         ChooseAutoTarget(gameData->UiBattleSettings().AutoSelectTargetForAction, *ability, *abilityTemplate);
-    const auto choose = [this, id, choice] {
+    const bool attack = abilityId == "RangedAttack" || abilityId == "MeleeAttack";
+    const auto choose = [this, id, choice, attack] {
         ICharacter* character = CharacterOf(id);
         if (!character || CurrentPlaycard() != character) return ActionStatus::Next;
         if (choice == Self) {
@@ -272,6 +281,11 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
             const Zone zone = GetCurrentAbilityZone(character, cell);
             IDynamicObject* target = GetNearEnemyInZone(character, zone);
             ChoiceAsTarget(target);
+            // An attack with no foe in its reach has nothing to choose, and the player is told so at once.
+            if (!target && attack && IsMyStep()) {
+                const scorvex::GameData* gameData = Data();
+                ShowMessage(*character, gameData ? LocalizedText(*gameData, "BattleOutOfRange") : "BattleOutOfRange");
+            }
             // The one who aims comes into view with the foes in its reach, the one chosen among them, so that none
             // to choose from stands off the screen or under the controls.
             if (auto* camera = cameraController.Get(); camera && target) {

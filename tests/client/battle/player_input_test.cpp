@@ -277,6 +277,66 @@ TEST_F(PlayerInput, AnArmedGrenadeShowsTheAreaItWouldHitOnlyWhereThePlayerAimsIt
     EXPECT_TRUE(view->Taps().HasProposal());
 }
 
+/// A head panel that keeps the line of text it shows, and may be left off the picture as one under the screens is.
+class SayingPanel final : public StubHUDLayout {
+public:
+    static const RecordType& Table();
+    bool IsDrawn() const override { return drawn; }
+    bool drawn = true;
+};
+SCORVEX_COMPONENT(SayingPanel, HUDLayout)
+
+// Out of reach is told where the player sees it: an attack armed with no foe in its reach says so over the fighter
+// who aims; a tap on a foe beyond it says so over the foe, or over the fighter while the foe's panel is not drawn.
+TEST_F(PlayerInput, OutOfReachIsToldWhereThePlayerSeesIt) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    Open(maps.front(),
+         std::string(InputGame) + "LocalizationString:\n- Id: BattleOutOfRange\n  Text: {en-US: Out of range}\n");
+    const std::vector<Point> clear = ClearCells(maps.front());
+    const Point from = clear[clear.size() / 2];
+    // Beyond the pistol's eight cells, but where the camera still shows it.
+    Point far = from;
+    for (const Point p : clear) {
+        const Point d = p - from;
+        if (d.X * d.X + d.Y * d.Y > 11 * 11 && d.X * d.X + d.Y * d.Y < 13 * 13) far = p;
+    }
+    ASSERT_NE(far, from);
+    const std::int32_t hero = battle->Spawn({.Team = TeamId::Team1, .At = from}).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = far}).Id();
+    battle->Start();
+    CacheShippedLooks(*battle, *view);
+    PublishingSink sink(*battle);
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+    const auto panelOf = [this](std::int32_t id) {
+        IDynamicObject& figure = *view->GetEntityByID(id);
+        auto& panel = figure.GetNode().AddComponent<SayingPanel>();
+        figure.SetHUD(engine::Handle<HUDLayout>(&panel));
+        return &panel;
+    };
+    SayingPanel* heroPanel = panelOf(hero);
+    SayingPanel* thugPanel = panelOf(thug);
+    const std::string outOfRange = battle->Data().LocalizationStrings().BattleOutOfRange();
+    view->NextCard(hero);
+    Settle();
+
+    view->SetMovementState(false);
+    view->SetCurrentAbility("RangedAttack");
+    engine.Step(5, 1.0f / 30);
+    EXPECT_FALSE(view->Taps().HasProposal());
+    EXPECT_EQ(heroPanel->text, outOfRange) << "nothing to shoot at, and nothing said";
+    Settle();
+
+    Tap(far);
+    EXPECT_EQ(thugPanel->text, outOfRange);
+    EXPECT_FALSE(heroPanel->text);
+    Settle();
+    thugPanel->drawn = false;
+    Tap(far);
+    EXPECT_EQ(heroPanel->text, outOfRange) << "over a foe whose panel is not drawn it would not be seen";
+    EXPECT_FALSE(thugPanel->text);
+}
+
 /// A pistol's shot that wounds as the game's does, played by its presentation.
 constexpr std::string_view ShotGame = R"(
 PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
