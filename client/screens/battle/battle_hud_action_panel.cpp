@@ -316,7 +316,9 @@ void UiCommonBattleCanvas::UpdateAbilityPopUp(const Ability* ability) {
 std::string UiCommonBattleCanvas::ChoiceLabel(const Ability* ability, const std::string& chooseTarget) const {
     const AbilityTemplate* found = ability ? GameData().FindAbilityTemplate(ability->TemplateId) : nullptr;
     const bool takesNone = found && (found->Type == AbilityType::Self || found->Type == AbilityType::None);
-    return takesNone ? Localization().SelectUseWithoutTarget() : chooseTarget;
+    if (!takesNone) return chooseTarget;
+    // Only while the confirm is asked for: once pressed, the ability plays and nothing is left to press.
+    return state_ && state_->IsWaitingForConfirm.Value() ? Localization().SelectUseWithoutTarget() : std::string();
 }
 
 void UiCommonBattleCanvas::SetSelectedPopUpValues(const std::string& title, const std::string& description) {
@@ -345,6 +347,17 @@ void UiCommonBattleCanvas::UpdateActionPointsGlow(std::int32_t n, ActionType act
 
 void UiCommonBattleCanvas::UpdateConfirmState(bool state) {
     executeButton_->Interactable = state;
+    // The hint of an ability or item that takes no target follows whether its confirm is asked for.
+    if (state_) {
+        const ActionType type = state_->CurrentActionType.Value();
+        if (type == ActionType::Ability) {
+            UpdateActionTypeLabels(
+                ChoiceLabel(state_->CurrentSelectedAbility.Value().get(), Localization().SelectAbilityTarget()));
+        } else if (type == ActionType::Utility) {
+            UpdateActionTypeLabels(
+                ChoiceLabel(state_->CurrentSelectedUtility.Value().get(), Localization().SelectUtilityTarget()));
+        }
+    }
     if (lastActive_ < 0 || static_cast<std::size_t>(lastActive_) >= actionPoints_.size()) return;
     const auto point = static_cast<std::size_t>(lastActive_);
     actionPointGlows_[point]->GetNode().SetActive(state);

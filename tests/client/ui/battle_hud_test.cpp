@@ -375,12 +375,18 @@ TEST_F(BattleHudTest, AnAbilityThatTakesNoTargetAsksOnlyForTheConfirm) {
     Model.CurrentActionType.Set(ActionType::Ability);
     Model.CurrentSelectedAbility.Set(ability("Prayer"));
     EXPECT_EQ(label(), "Choose a target for the ability");
+    // The state asks for the confirm as it takes the ability, and the hint says so only while it asks.
     Model.CurrentSelectedAbility.Set(ability("ArmorUp"));
+    Model.IsWaitingForConfirm.Set(true);
     EXPECT_EQ(label(), "Press OK to use it") << "the Golden Parachute takes no target";
     // The same when the ability is chosen before its action type.
     Model.CurrentActionType.Set(ActionType::Move);
     Model.CurrentActionType.Set(ActionType::Ability);
     EXPECT_EQ(label(), "Press OK to use it");
+    // Confirmed, the ability plays: nothing is left to press.
+    Model.IsWaitingForConfirm.Set(false);
+    EXPECT_EQ(label(), "");
+    EXPECT_EQ(hud.Node("Info/Title").GetComponent<engine::Label>()->Text, "Golden Parachute") << "what plays";
 }
 
 TEST_F(BattleHudTest, ThePanelsOverTheHeadsKeepOutFromUnderTheCardsAndTheInformationPanelWithItsHint) {
