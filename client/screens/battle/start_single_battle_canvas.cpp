@@ -30,7 +30,7 @@ const char* TrueOrFalse(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-SCORVEX_COMPONENT(UiStartSingleBattleCanvas, UiCanvas, battleButton_, buttonText_)
+SCORVEX_COMPONENT(UiStartSingleBattleCanvas, UiCanvas, battleButton_, buttonText_, missingLabel_)
 
 void UiStartSingleBattleCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -81,6 +81,12 @@ void UiStartSingleBattleCanvas::UpdateUi() {
     }
     const bool show = missionIsOk && carIsOk && playCardsIsOk;
     if (battleButton_->GetNode().IsActiveSelf() != show) battleButton_->GetNode().SetActive(show);
+    // Where the button would stand, what the squad still lacks.
+    std::string missing;
+    if (missionIsOk && !playCardsIsOk) missing = Localization().CampaignSquadNeedsFighters();
+    if (missionIsOk && !carIsOk) missing += (missing.empty() ? "" : "\n") + Localization().CampaignSquadNeedsCar();
+    missingLabel_->Text = missing;
+    missingLabel_->GetNode().SetActive(!missing.empty());
 }
 
 bool UiStartSingleBattleCanvas::CarCheck() {

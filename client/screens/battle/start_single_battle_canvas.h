@@ -46,6 +46,8 @@ public:
     bool IsStarting() const { return run_.IsPending(); }
 
     bool IsButtonShown() const { return battleButton_->GetNode().IsActiveSelf(); }
+    /// What the squad lacks before it can go; empty when it can.
+    std::string MissingText() const { return missingLabel_->GetNode().IsActiveSelf() ? missingLabel_->Text : ""; }
     engine::Button& BattleButton() const { return *battleButton_; }
     const std::vector<std::int32_t>& PlayCardsSet() const { return playCardsSet_; }
     std::int32_t CarSet() const { return carSet_; }
@@ -53,6 +55,7 @@ public:
 private:
     engine::Handle<engine::Button> battleButton_;
     engine::Handle<engine::Label> buttonText_;
+    engine::Handle<engine::Label> missingLabel_;
 
     const CampaignMission* singleMissionTemplate_ = nullptr;
     std::vector<std::string> playCardsSetId_;

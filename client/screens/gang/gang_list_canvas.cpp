@@ -226,6 +226,9 @@ engine::Task<> UiGangListCanvas::LoadPlaycards() {
     playcardElements_.clear();
     co_await engine::NextFrame();
 
+    // The list goes to its line first, so the card chosen from the first cell is one the player sees: a re-sort
+    // while scrolled down would otherwise pick from a line that the scroll then leaves.
+    playcardReelScroll_->UpdateSelection(lines.LineToSelect, true);
     for (bool first = true; auto* cell : playcardReelScroll_->VisibleCells()) {
         for (auto* card : cell->GetCards()) {
             if (Register(*card)) {
@@ -238,7 +241,6 @@ engine::Task<> UiGangListCanvas::LoadPlaycards() {
             PlaycardSelected(nullptr);
         }
     }
-    playcardReelScroll_->UpdateSelection(lines.LineToSelect, true);
     playcardReelScroll_->OnSelected([](PlayCardReelCellWithLine&) {});
     co_await engine::WaitFrames(10);
     CheckPlaycardForExceptionToSelectOnAdd();

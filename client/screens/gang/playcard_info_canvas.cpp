@@ -35,12 +35,22 @@ bool IsOwned(const PlaycardData& data) { return data.Entity.Get() != nullptr; }
 
 }  // namespace
 
+std::string UiGangPlaycardInfoCanvas::BusyReason(const OccupationComponent& occupation) const {
+    const auto texts = Localization();
+    if (occupation.Occupation == Occupation::Training) {
+        return texts.PlaycardOccupationTraining() + "\n" + texts.TrainingOccupationDescription();
+    }
+    return texts.ItemOccupation();
+}
+
+namespace {}  // namespace
+
 SCORVEX_COMPONENT(UiGangPlaycardInfoCanvas, UiCanvas, nameLabel_, levelLabel_, upgradeButton_, selectButton_,
                   parametersToggle_, abilityToggle_, playcardImage_, tribeIcon_, secondTribeIcon_, hitPointsLabel_,
                   attackLabel_, moveDistanceLabel_, attackDistanceLabel_, critLabel_, dodgeLabel_, abilityNameLabel_,
                   abilityDescriptionLabel_, abilityIcon_, parametersContainer_, abilityContainer_, activeElements_,
                   abilitySortLabel_, parametersSortLabel_, tribeInfoButton_, secondTribeInfoButton_, secondTribeLock_,
-                  lockedLabel_)
+                  lockedLabel_, busyLabel_)
 
 void UiGangPlaycardInfoCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -89,7 +99,10 @@ void UiGangPlaycardInfoCanvas::SetData() {
     const auto& parameters = StateParameters();
     const Shared<PlaycardData>& value = parameters.PlaycardData.Value();
     const GangScreenMode mode = parameters.GangScreenMode.Value();
-    if (value == playcardData_ && mode == gangScreenMode_) {
+    // The items cache rebinds a playcard's own record when it changes (an outfit put on, a level gained), so the same
+    // record in the same mode is drawn again once its stamp has moved.
+    const bool sameStamp = !value || value->dataTimeOfLastChange == shownStamp_;
+    if (value == playcardData_ && mode == gangScreenMode_ && sameStamp) {
         if (!playcardData_) {
             selectButton_->GetNode().SetActive(false);
             for (const auto& element : activeElements_) element->SetActive(false);
@@ -98,9 +111,11 @@ void UiGangPlaycardInfoCanvas::SetData() {
     }
     playcardData_ = value;
     gangScreenMode_ = mode;
+    shownStamp_ = value ? value->dataTimeOfLastChange : 0;
     for (const auto& element : activeElements_) element->SetActive(playcardData_ != nullptr);
     if (!playcardData_) {
         selectButton_->GetNode().SetActive(false);
+        busyLabel_->GetNode().SetActive(false);
         return;
     }
     const PlaycardData& card = *playcardData_;
@@ -158,6 +173,9 @@ void UiGangPlaycardInfoCanvas::SetData() {
     }
     const bool busy = owned && card.Entity.Get()->GetComponent<OccupationComponent>() != nullptr;
     selectButton_->GetNode().SetActive(owned && !busy && !inSquad && gangScreenMode_ != GangScreenMode::Gang);
+    // Where the select button would stand, a busy fighter says why it is not offered.
+    busyLabel_->GetNode().SetActive(busy && gangScreenMode_ != GangScreenMode::Gang);
+    if (busy) busyLabel_->Text = BusyReason(*card.Entity.Get()->GetComponent<OccupationComponent>());
     UpdateToggles(currentMode_);
 
     lockedLabel_->GetNode().SetActive(!owned);

@@ -10,6 +10,7 @@
 #include "base/shared.h"
 #include "client/ui/framework/screen_modes.h"
 #include "client/ui/framework/ui_canvas.h"
+#include "client/ui/models/view_records.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -18,6 +19,7 @@ namespace scorvex {
 
 class PlaycardData;
 class UiButtonComponent;
+struct OccupationComponent;
 struct CampaignChapter;
 struct PlaycardSkinSet;
 
@@ -56,6 +58,7 @@ public:
 
 private:
     bool IsSecondTribeLocked() const;
+    std::string BusyReason(const OccupationComponent& occupation) const;
 
     engine::Handle<engine::Label> nameLabel_;
     engine::Handle<engine::Label> levelLabel_;
@@ -84,10 +87,13 @@ private:
     engine::Handle<engine::Button> secondTribeInfoButton_;
     engine::Handle<engine::Node> secondTribeLock_;
     engine::Handle<engine::Label> lockedLabel_;
+    /// Why a busy fighter is not offered for the squad.
+    engine::Handle<engine::Label> busyLabel_;
 
     Mode currentMode_ = Mode::Parameters;
     Shared<PlaycardData> playcardData_;
     GangScreenMode gangScreenMode_ = GangScreenMode::Gang;
+    ChangeStamp shownStamp_ = 0;
     Dictionary<std::string, std::string> missionByPlaycard_;
     Dictionary<std::string, std::int32_t> chapterByPlaycard_;
 };

@@ -165,7 +165,13 @@ engine::Task<> UiTrainingState::OnSlotClicked(std::int32_t slotIndex) {
         co_return;
     }
     const auto trainings = Trainings();
-    if (slotIndex >= static_cast<std::int32_t>(trainings.size())) co_return;
+    if (slotIndex >= static_cast<std::int32_t>(trainings.size())) {
+        // A training starts from the list, so a free slot says where to pick a fighter.
+        const auto& slot = *Canvas<UiTrainingCanvas>().Slots().at(static_cast<std::size_t>(slotIndex));
+        UiHelper<UiPopUpHelper>().ShowBlobPopUp(Localization().TrainingFreeSlotHint(), PopUpPosition::Up,
+                                                slot.GetNode(), {0, 60, 0});
+        co_return;
+    }
     const auto& process = trainings[static_cast<std::size_t>(slotIndex)];
     if (process->IsFinished(GameWorld().Time)) {
         CompleteTraining(process->Id);

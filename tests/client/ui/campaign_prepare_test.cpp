@@ -151,25 +151,32 @@ protected:
 TEST_F(CampaignPrepareTest, TheCallToBattleShowsOnlyForFourOwnFightersOnceEachAndAnOwnCar) {
     Prepare("Mission01_1");
     EXPECT_FALSE(Start().IsButtonShown()) << "the mission brings no fighter and no car of its own";
+    const auto texts = Player.Data->LocalizationStrings();
+    const std::string fightersMissing = texts.CampaignSquadNeedsFighters();
+    const std::string carMissing = texts.CampaignSquadNeedsCar();
+    EXPECT_EQ(Start().MissingText(), fightersMissing + "\n" + carMissing) << "the button's place says what is missing";
     const auto* mission = Machine().Parameters.CampaignMission.Value();
     struct Case {
         const char* Name;
         std::vector<std::string> Fighters;
         std::string Car;
         bool Shown;
+        std::string Missing;
     };
     const std::vector<Case> cases = {
-        {"four and a car", {"Bishop", "Ivan", "Ludmila", "VovevAvuvi"}, "Van", true},
-        {"no car", {"Bishop", "Ivan", "Ludmila", "VovevAvuvi"}, "", false},
-        {"a car not owned", {"Bishop", "Ivan", "Ludmila", "VovevAvuvi"}, "Swat", false},
-        {"an empty place", {"Bishop", "Ivan", "", "VovevAvuvi"}, "Van", false},
-        {"one fighter twice", {"Bishop", "Ivan", "Ivan", "VovevAvuvi"}, "Van", false},
-        {"a fighter not owned", {"Bishop", "Ivan", "Ludmila", "Dozozura"}, "Van", false},
-        {"three places", {"Bishop", "Ivan", "Ludmila"}, "Van", false},
+        {"four and a car", {"Bishop", "Ivan", "Ludmila", "VovevAvuvi"}, "Van", true, ""},
+        {"no car", {"Bishop", "Ivan", "Ludmila", "VovevAvuvi"}, "", false, carMissing},
+        {"a car not owned", {"Bishop", "Ivan", "Ludmila", "VovevAvuvi"}, "Swat", false, carMissing},
+        {"an empty place", {"Bishop", "Ivan", "", "VovevAvuvi"}, "Van", false, fightersMissing},
+        {"one fighter twice", {"Bishop", "Ivan", "Ivan", "VovevAvuvi"}, "Van", false, fightersMissing},
+        {"a fighter not owned", {"Bishop", "Ivan", "Ludmila", "Dozozura"}, "Van", false, fightersMissing},
+        {"three places", {"Bishop", "Ivan", "Ludmila"}, "Van", false, fightersMissing},
+        {"a car alone", {"", "", "", ""}, "Van", false, fightersMissing},
     };
-    for (const auto& [name, fighters, car, shown] : cases) {
+    for (const auto& [name, fighters, car, shown, missing] : cases) {
         Start().SetData(mission, fighters, car);
         EXPECT_EQ(Start().IsButtonShown(), shown) << name;
+        EXPECT_EQ(Start().MissingText(), missing) << name;
     }
     Start().SetData(mission, {"Bishop", "Ivan", "Ludmila", "VovevAvuvi"}, "Van");
     auto& items = Player.Helpers().Items;

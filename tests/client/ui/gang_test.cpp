@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/net/bus/message_broker.h"
 #include "client/screens/gang/filter_canvases.h"
 #include "client/screens/gang/gang_list_canvas.h"
 #include "client/screens/gang/gang_state.h"
@@ -143,6 +145,71 @@ TEST_F(GangScreenTest, BeforeABattleAFighterOutsideTheSquadIsOfferedForThePlace)
     EXPECT_LE(area("Actions/UpgradeButton").Max.Y, area("Actions/SelectButton").Min.Y) << "screen areas count up";
     EXPECT_THAT(Ui.CutLabels(), IsEmpty());
     Ui.Screenshot("squad-select-outsider");
+}
+
+TEST_F(GangScreenTest, AFighterInTrainingIsNotOfferedForThePlaceAndThePanelSaysWhy) {
+    Player.Give({{"Thug", 1}, {"Money", 1000}});
+    Player.Run(StartTrainingCommand(Player.ItemId("Thug"), false));
+    RefillCards();
+    const auto& cards = Core().ItemsCache->PlaycardCardsData;
+    Machine().Parameters.SlotIndex.Set(Player.Playcard("Ivan").SquadOrdinalNumber);
+    Machine().MoveToUiSquadPlaycardSelectState(WeaponType::None, cards.At("Ivan"), GangScreenMode::SquadSelect);
+    Settle();
+    EXPECT_FALSE(Shown("Actions/BusyLabel")) << "Ivan is not busy";
+    Machine().Parameters.PlaycardData.Set(cards.At("Thug"));
+    Settle();
+    EXPECT_FALSE(Shown("Actions/SelectButton"));
+    ASSERT_TRUE(Shown("Actions/BusyLabel"));
+    EXPECT_THAT(TextAt("Actions/BusyLabel"), testing::HasSubstr(Texts().TrainingOccupationDescription()));
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    Ui.Screenshot("squad-select-in-training");
+}
+
+// The items cache rebinds a playcard's own record when an outfit is put on; the panel shows it as the card does.
+TEST_F(GangScreenTest, AnOutfitPutOnWhileTheFighterIsShownRenamesThePanelAsItsCard) {
+    Player.Give({{"IvanCaptainSkin", 1}});
+    RefillCards();
+    const auto& cards = Core().ItemsCache->PlaycardCardsData;
+    const auto ivan = cards.At("Ivan");
+    Machine().Parameters.SlotIndex.Set(Player.Playcard("Ivan").SquadOrdinalNumber);
+    Machine().MoveToUiSquadPlaycardSelectState(WeaponType::None, ivan, GangScreenMode::SquadSelect);
+    Settle();
+    const std::string before = TextAt("Details/NameLabel");
+    ASSERT_EQ(before, ivan->CurrentSkinTemplate()->Item->DisplayName.Value());
+
+    Ui.Click("Actions/UpgradeButton");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    auto& items = Player.Helpers().Items;
+    EquipItemCommand wear;
+    wear.PlaycardItemId = Player.ItemId("Ivan");
+    wear.ItemId = items.GetItem(items.List("IvanCaptainSkin").First()).Id;
+    wear.Slot = ItemSlot::Skin;
+    Player.Run(wear);
+    for (const auto& event : Player.Events) MessageBroker::Strategy.Publish(event);  // as the game's world tells
+    Settle();
+    Machine().MoveBack();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiSquadPlaycardSelectState>());
+    ASSERT_EQ(cards.At("Ivan"), ivan) << "the same record, rebound";
+    const std::string outfit = ivan->CurrentSkinTemplate()->Item->DisplayName.Value();
+    ASSERT_NE(outfit, before);
+    EXPECT_EQ(Info().ShownPlaycard(), ivan);
+    EXPECT_EQ(TextAt("Details/NameLabel"), outfit);
+}
+
+TEST_F(GangScreenTest, SortingByLevelWhileScrolledDownPicksAnOwnedFighterThatTheListShows) {
+    Ui.Resize(1280, 720);
+    OpenGang();
+    ScrollLines(4);  // among the gangs not yet met
+    Ui.Click("Sorting/LevelToggle");
+    Settle();
+    const auto& picked = Info().ShownPlaycard();
+    ASSERT_TRUE(picked);
+    EXPECT_NE(picked->Entity.Get(), nullptr) << picked->PlaycardTemplate->Id << ": owned fighters lead by level";
+    const engine::Rect card = engine::Box::Of(CardOf(picked->PlaycardTemplate->Id)).ScreenArea();
+    const engine::Rect list = engine::Box::Of(Ui.Find("UiGangListCanvas/Panel/Reel")).ScreenArea();
+    EXPECT_TRUE(list.Contains(card.Center())) << "the picked card is on the visible rows";
 }
 
 TEST_F(GangScreenTest, AFighterNotYetOwnedSaysInWhichChapterAndMissionItIsWon) {
@@ -741,6 +808,8 @@ TEST_F(PlaycardViewsTest, UpgradeTokensShowTheirLevelUpsFromTheLastToTheFirstAnd
 }
 
 TEST_F(PlaycardViewsTest, TheExperienceScreenListsEachPlaycardAndLeavingItEmptiesWhatWaited) {
+    Player.Give({{"Ivan", 3}, {"Bishop", 1}});  // as a prize pays them before its screens
+    RefillCards();
     OpenTraining();
     auto experience = std::make_shared<ItemsWithQuantity>();
     experience->TryAdd("Ivan", 3);
@@ -750,6 +819,14 @@ TEST_F(PlaycardViewsTest, TheExperienceScreenListsEachPlaycardAndLeavingItEmptie
     Settle();
     ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardExpState>());
     EXPECT_EQ(CanvasOf<UiPlaycardExperienceReceivedCanvas>().ShownCount(), 2u);
+    // Each row names its fighter and counts the cards towards the next level, with those just gained.
+    for (const auto& [id, gained] : {std::pair<std::string, int>{"Ivan", 3}, {"Bishop", 1}}) {
+        const auto& card = *Core().ItemsCache->PlaycardCardsData.At(id);
+        EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(card.CurrentSkinTemplate()->Item->DisplayName.Value())) << id;
+        EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(fmt::format("+{}  {}/{}", gained, card.CardQuantity(),
+                                                                     card.CardsCountForLevelUp())))
+            << id;
+    }
     EXPECT_THAT(Ui.CutLabels(), IsEmpty());
     Ui.Screenshot("playcard-experience");
     Ui.Click("UiSkipCanvas/Next");

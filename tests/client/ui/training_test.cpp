@@ -10,6 +10,7 @@
 #include "client/screens/training/training_state.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
+#include "client/ui/popups/popup_blob.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_views.h"
 #include "client/ui/resources/language_helper.h"
@@ -219,6 +220,18 @@ TEST_F(TrainingScreenTest, ARunningTrainingCountsDownAndThenWaitsToBeCollected) 
     }
     Pass(1);
     EXPECT_FALSE(UiResourcesHelper::IsCached(portrait)) << portrait;
+}
+
+TEST_F(TrainingScreenTest, AFreeSlotPressedBeforeAPickSaysToPickAFighterFromTheList) {
+    OpenTraining();
+    Popups().Init();
+    Ui.Click("Slot1");
+    Ui.Step(10);
+    Ui.Screenshot("training-free-slot-hint");
+    ASSERT_TRUE(PopUpBlob::IsOpened());
+    EXPECT_EQ(Dereference(Popups().PopUpBlob.Get()).Text(), Texts().TrainingFreeSlotHint());
+    EXPECT_FALSE(Popups().Popup().IsShown()) << "nothing is offered until a fighter is picked";
+    Popups().ClosePopUp();
 }
 
 TEST_F(TrainingScreenTest, ALockedSlotOffersItselfForItsPriceInGold) {

@@ -408,7 +408,8 @@ void PlaycardCardElement::CheckForSkinEffect() {
 // A row of the received cards
 
 SCORVEX_COMPONENT(PlaycardExperienceElement, UiCanvasElement, playcardIcon_, tribeIcon_, weaponTypeIcon_,
-                  tribeContainer_, progress_, progressAdd_, levelLabel_, upgradeAvailableLabel_)
+                  tribeContainer_, progress_, progressAdd_, levelLabel_, upgradeAvailableLabel_, nameLabel_,
+                  countLabel_)
 
 PlaycardExperienceElement::Widths PlaycardExperienceElement::BarWidths(bool isMaxed, std::int32_t spare,
                                                                        std::int32_t needed, std::int32_t expGained) {
@@ -446,6 +447,10 @@ void PlaycardExperienceElement::SetData(const PlaycardData& data, std::int32_t e
     const auto texts = gameData.LocalizationStrings();
     levelLabel_->Text = Format("{0} {1} ", texts.LevelShort(), data.Level());
     upgradeAvailableLabel_->Text = expGained == 0 ? texts.RewardExperiencePlaycardCanBeUpgraded() : std::string();
+    nameLabel_->Text = data.CurrentSkinTemplate()->Item->DisplayName.Value();
+    const std::int32_t needed = level ? level->PlaycardsForUpgrade : 0;
+    const std::string gained = expGained > 0 ? Format("+{0}  ", expGained) : std::string();
+    countLabel_->Text = maxed || needed < 1 ? gained : Format("{0}{1}/{2}", gained, spare, needed);
 }
 
 }  // namespace scorvex

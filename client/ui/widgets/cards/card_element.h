@@ -194,6 +194,9 @@ private:
     engine::Handle<engine::Box> progressAdd_;
     engine::Handle<engine::Label> levelLabel_;
     engine::Handle<engine::Label> upgradeAvailableLabel_;
+    /// Whose cards they are, and how many there are of those the next level takes.
+    engine::Handle<engine::Label> nameLabel_;
+    engine::Handle<engine::Label> countLabel_;
 };
 
 }  // namespace scorvex
