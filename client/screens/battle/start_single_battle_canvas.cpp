@@ -52,6 +52,8 @@ void UiStartSingleBattleCanvas::EnterToState(UiState&) {
 void UiStartSingleBattleCanvas::UpdateLocalization() {
     UiCanvas::UpdateLocalization();
     buttonText_->Text = Localization().BattlePrepareSearchButton();
+    if (Dereference(missingLabel_->GetNode().Parent()).IsActiveSelf())
+        UpdateUi();  // what the squad lacks, in the new language
 }
 
 void UiStartSingleBattleCanvas::SetData(const CampaignMission* missionTemplate, std::vector<std::string> playCards,
@@ -86,7 +88,7 @@ void UiStartSingleBattleCanvas::UpdateUi() {
     if (missionIsOk && !playCardsIsOk) missing = Localization().CampaignSquadNeedsFighters();
     if (missionIsOk && !carIsOk) missing += (missing.empty() ? "" : "\n") + Localization().CampaignSquadNeedsCar();
     missingLabel_->Text = missing;
-    missingLabel_->GetNode().SetActive(!missing.empty());
+    Dereference(missingLabel_->GetNode().Parent()).SetActive(!missing.empty());
 }
 
 bool UiStartSingleBattleCanvas::CarCheck() {

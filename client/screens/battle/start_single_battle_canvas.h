@@ -47,7 +47,7 @@ public:
 
     bool IsButtonShown() const { return battleButton_->GetNode().IsActiveSelf(); }
     /// What the squad lacks before it can go; empty when it can.
-    std::string MissingText() const { return missingLabel_->GetNode().IsActiveSelf() ? missingLabel_->Text : ""; }
+    std::string MissingText() const { return missingLabel_->GetNode().IsActive() ? missingLabel_->Text : ""; }
     engine::Button& BattleButton() const { return *battleButton_; }
     const std::vector<std::int32_t>& PlayCardsSet() const { return playCardsSet_; }
     std::int32_t CarSet() const { return carSet_; }

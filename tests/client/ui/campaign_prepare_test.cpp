@@ -132,7 +132,7 @@ protected:
             Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
             for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
             Squad().SquadWasUpdated();
-            for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}, {900, 1400}}) {
                 Ui.Resize(width, height);
                 Ui.Step(5);
                 EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width;
@@ -187,6 +187,8 @@ TEST_F(CampaignPrepareTest, TheCallToBattleShowsOnlyForFourOwnFightersOnceEachAn
                                                              UiPlaycardsHelper::FindItemId(items, "VovevAvuvi")));
     Start().SetData(nullptr, {"Bishop", "Ivan", "Ludmila", "VovevAvuvi"}, "Van");
     EXPECT_FALSE(Start().IsButtonShown()) << "no mission";
+    Start().SetData(mission, {"", "", "", ""}, "");
+    Shoot("campaign-prepare-incomplete");
 }
 
 // The car's bonuses, once looked at, leave the plus of a later squad without a car working.

@@ -162,7 +162,10 @@ TEST_F(GangScreenTest, AFighterInTrainingIsNotOfferedForThePlaceAndThePanelSaysW
     ASSERT_TRUE(Shown("Actions/BusyLabel"));
     EXPECT_THAT(TextAt("Actions/BusyLabel"), testing::HasSubstr(Texts().TrainingOccupationDescription()));
     EXPECT_THAT(Ui.CutLabels(), IsEmpty());
-    Ui.Screenshot("squad-select-in-training");
+    ShootWideAndTall("squad-select-in-training", [&] {
+        Machine().Parameters.PlaycardData.SetForced(cards.At("Ivan"));
+        Machine().Parameters.PlaycardData.SetForced(cards.At("Thug"));
+    });
 }
 
 // The items cache rebinds a playcard's own record when an outfit is put on; the panel shows it as the card does.
@@ -196,6 +199,7 @@ TEST_F(GangScreenTest, AnOutfitPutOnWhileTheFighterIsShownRenamesThePanelAsItsCa
     ASSERT_NE(outfit, before);
     EXPECT_EQ(Info().ShownPlaycard(), ivan);
     EXPECT_EQ(TextAt("Details/NameLabel"), outfit);
+    ShootWideAndTall("squad-select-outfit-on");
 }
 
 TEST_F(GangScreenTest, SortingByLevelWhileScrolledDownPicksAnOwnedFighterThatTheListShows) {
@@ -210,6 +214,7 @@ TEST_F(GangScreenTest, SortingByLevelWhileScrolledDownPicksAnOwnedFighterThatThe
     const engine::Rect card = engine::Box::Of(CardOf(picked->PlaycardTemplate->Id)).ScreenArea();
     const engine::Rect list = engine::Box::Of(Ui.Find("UiGangListCanvas/Panel/Reel")).ScreenArea();
     EXPECT_TRUE(list.Contains(card.Center())) << "the picked card is on the visible rows";
+    ShootWideAndTall("gang-by-level");
 }
 
 TEST_F(GangScreenTest, AFighterNotYetOwnedSaysInWhichChapterAndMissionItIsWon) {
@@ -828,7 +833,7 @@ TEST_F(PlaycardViewsTest, TheExperienceScreenListsEachPlaycardAndLeavingItEmptie
             << id;
     }
     EXPECT_THAT(Ui.CutLabels(), IsEmpty());
-    Ui.Screenshot("playcard-experience");
+    ShootWideAndTall("playcard-experience");
     Ui.Click("UiSkipCanvas/Next");
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiTrainingState>());

@@ -134,6 +134,23 @@ void TrainingFixture::ShootInEveryLanguageAndSize(std::string_view name, const s
     }
 }
 
+void TrainingFixture::ShootWideAndTall(std::string_view name, const std::function<void()>& show) {
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(900, 1400)}) {
+            Ui.Resize(width, height);
+            Settle();
+            if (show) show();
+            Ui.Step(10);
+            Ui.Screenshot(Format("{0}-{1}-{2}x{3}", name, language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << name << " " << language << " " << width << "x" << height;
+        }
+    }
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+}
+
 std::string TrainingFixture::TextAt(std::string_view path) const {
     return Dereference(Ui.Find(path).GetComponent<engine::Label>()).Text;
 }

@@ -43,6 +43,9 @@ protected:
     /// looks at the screen in each language after its sizes.
     void ShootInEveryLanguageAndSize(std::string_view name, const std::function<void()>& refill = {},
                                      const std::function<void(std::string_view language)>& check = {});
+    /// Shoots the screen in both languages, wide and tall (1280x720 and 900x1400), where no label may be cut;
+    /// `show` brings back what the screen shows after each change of language.
+    void ShootWideAndTall(std::string_view name, const std::function<void()>& show = {});
     /// The text of the label at that path.
     std::string TextAt(std::string_view path) const;
     /// Those that the fixture has not made already.

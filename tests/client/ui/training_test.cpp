@@ -232,6 +232,10 @@ TEST_F(TrainingScreenTest, AFreeSlotPressedBeforeAPickSaysToPickAFighterFromTheL
     EXPECT_EQ(Dereference(Popups().PopUpBlob.Get()).Text(), Texts().TrainingFreeSlotHint());
     EXPECT_FALSE(Popups().Popup().IsShown()) << "nothing is offered until a fighter is picked";
     Popups().ClosePopUp();
+    ShootWideAndTall("training-free-slot-hint", [&] {
+        Popups().ClosePopUp();
+        Ui.Click("Slot1");
+    });
 }
 
 TEST_F(TrainingScreenTest, ALockedSlotOffersItselfForItsPriceInGold) {
