@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -25,6 +26,11 @@ struct WindowOptions {
     /// Needs no display, takes no input, leaves the size of the screen alone and draws only for `Capture`.
     bool Offscreen = false;
 };
+
+/// The size of a window asked for on a screen whose usable area is given: the size asked for where it fits; on a
+/// screen of the other orientation (a tall screen for a wide window), the size turned to its shape first; on a screen
+/// still too small, that shape made small enough to be seen whole.
+std::pair<int, int> FitWindowSize(const WindowOptions& options, int usableWidth, int usableHeight);
 
 /// The game's window: it feeds `Input` and `Screen`, reports pause, focus and quit, and draws the canvases. A frame
 /// that would show what is on screen already is neither drawn nor shown, so a still screen costs next to nothing.

@@ -187,7 +187,8 @@ Window::Surface::Surface(const WindowOptions& options) : video_(options.Offscree
     window_.reset(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) Fail("The window cannot be opened");
-    SDL_SetWindowMinimumSize(window_.get(), LeastWidth, LeastHeight);
+    const bool tall = height > width;
+    SDL_SetWindowMinimumSize(window_.get(), tall ? LeastHeight : LeastWidth, tall ? LeastWidth : LeastHeight);
     context_.reset(SDL_GL_CreateContext(window_.get()));
     if (!context_) Fail("OpenGL ES 3 is not available");
     SDL_GL_SetSwapInterval(1);
@@ -205,16 +206,26 @@ void Window::Surface::Show(std::span<const PixelBox> boxes) {
     areaShower_.Show(JoinedForShowing(boxes, pixels / SpareShownShare));
 }
 
+std::pair<int, int> FitWindowSize(const WindowOptions& options, int usableWidth, int usableHeight) {
+    if (usableWidth <= 0 || usableHeight <= 0) return {options.Width, options.Height};
+    int width = options.Width;
+    int height = options.Height;
+    // A wide window on a tall screen would stand between bands as wide as the screen and a third as high.
+    if ((width > height) != (usableWidth > usableHeight) && width != height && usableWidth != usableHeight) {
+        std::swap(width, height);
+    }
+    if (width <= usableWidth && height <= usableHeight) return {width, height};
+    const double scale = ShareOfASmallScreen *
+                         std::min(static_cast<double>(usableWidth) / width, static_cast<double>(usableHeight) / height);
+    const bool tall = height > width;
+    return {std::max(tall ? LeastHeight : LeastWidth, static_cast<int>(width * scale)),
+            std::max(tall ? LeastWidth : LeastHeight, static_cast<int>(height * scale))};
+}
+
 std::pair<int, int> Window::Surface::Fit(const WindowOptions& options) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
-        return {options.Width, options.Height};
-    }
-    if (options.Width <= usable.w && options.Height <= usable.h) return {options.Width, options.Height};
-    const double scale = ShareOfASmallScreen * std::min(static_cast<double>(usable.w) / options.Width,
-                                                        static_cast<double>(usable.h) / options.Height);
-    return {std::max(LeastWidth, static_cast<int>(options.Width * scale)),
-            std::max(LeastHeight, static_cast<int>(options.Height * scale))};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {options.Width, options.Height};
+    return FitWindowSize(options, usable.w, usable.h);
 }
 
 bool Window::Surface::BeginFrame() {

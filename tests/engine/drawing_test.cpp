@@ -148,6 +148,23 @@ private:
     DrawList list_;
 };
 
+TEST(WindowSize, TheWindowTakesTheScreensShapeAndShrinksOnlyWhereItDoesNotFit) {
+    struct Case {
+        int ScreenWidth, ScreenHeight;
+        std::pair<int, int> Window;
+    };
+    const WindowOptions wide{.Width = 1280, .Height = 720};
+    for (const auto& [screenWidth, screenHeight, window] : std::initializer_list<Case>{
+             {1920, 1080, {1280, 720}},  // fits as asked
+             {900, 1400, {720, 1280}},   // a tall screen gets a tall window
+             {1024, 600, {921, 518}},    // too small: the same shape, nine tenths of the screen
+             {600, 1000, {506, 900}},    // tall and too small
+             {0, 0, {1280, 720}},        // no screen to measure
+         }) {
+        EXPECT_EQ(FitWindowSize(wide, screenWidth, screenHeight), window) << screenWidth << "x" << screenHeight;
+    }
+}
+
 TEST_F(DrawingTest, PlatesHaveCrispEdgesAndBlendInOrder) {
     Show(R"(
 /Card:
