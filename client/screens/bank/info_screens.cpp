@@ -104,7 +104,9 @@ engine::Task<bool> UiInfoScreenCanvas::BuyShopLot(const ShopLot* lot) {
     command.Count = 1;
     const bool asksForGold = IsPricedInGold(*lot) && lot->Cost->Quantity >= 1;
     bool ran = false;
-    if (!asksForGold || (co_await UiHelper<UiPopUpHelper>().ShowGoldSpendConfirm()).IsAccepted) {
+    const auto price = std::make_shared<ItemsWithQuantity>();
+    if (asksForGold) price->Add(lot->Cost->Item->Id, lot->Cost->Quantity);
+    if (!asksForGold || (co_await UiHelper<UiPopUpHelper>().ShowGoldSpendConfirm(price)).IsAccepted) {
         const auto condition = command.GetCondition();
         ran = StrategyGameService().TryExecute(std::move(command)).has_value();
         if (ran && !asksForGold)

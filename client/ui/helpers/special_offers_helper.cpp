@@ -125,7 +125,10 @@ void UiSpecialOffersHelper::OnPurchaseComplete(const InAppPurchase& purchase, bo
 engine::Task<bool> UiSpecialOffersHelper::BuyForItems(const SpecialOffer& offer) {
     auto& popups = UiService.UiHelper<UiPopUpHelper>();
     if (HasEnoughItems(offer)) {
-        const UiPopupResult answer = co_await popups.ShowGoldSpendConfirm();
+        const ItemWithQuantity& cost = *offer.SpecialOfferPurchase->Cost;
+        const auto price = std::make_shared<ItemsWithQuantity>();
+        price->Add(cost.Item->Id, cost.Quantity);
+        const UiPopupResult answer = co_await popups.ShowGoldSpendConfirm(price);
         if (!answer.IsAccepted) co_return false;
         if (ActiveSelectedSpecialOffer(offer)) co_return true;
         // Refused, as while offline: nothing was spent, and the player is told.

@@ -74,9 +74,14 @@ UiPopupAnswer UiPopUpHelper::ShowLockScreen(std::string title, std::string descr
     return ShowConfirm(title, descriptionMessage, UiPopupMode::LockScreen);
 }
 
-UiPopupAnswer UiPopUpHelper::ShowGoldSpendConfirm() {
+UiPopupAnswer UiPopUpHelper::ShowGoldSpendConfirm(Shared<ItemsWithQuantity> price) {
     const auto texts = GameData().LocalizationStrings();
-    return ShowConfirm(texts.PopUpBuyForGoldTitle(), texts.PopUpBuyForGoldDescription(), UiPopupMode::ShowImmediately);
+    UiPopupData page;
+    page.AddPopupMode(UiPopupMode::ShowImmediately)
+        .AddTitle(texts.PopUpBuyForGoldTitle())
+        .AddDescription(texts.PopUpBuyForGoldDescription());
+    if (price && !price->empty()) page.AddPrice(std::move(price));
+    return ShowPopup(page);
 }
 
 void UiPopUpHelper::ShowNotEnoughMoney(std::string itemId, std::int32_t realCost) {

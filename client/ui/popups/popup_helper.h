@@ -57,7 +57,8 @@ public:
                                    std::optional<std::string> okButtonText = {});
     /// Stays until the caller completes the answer.
     UiPopupAnswer ShowLockScreen(std::string title, std::string descriptionMessage);
-    UiPopupAnswer ShowGoldSpendConfirm();
+    /// The price, when there is one, stands on the accept button, so the player sees how much gold goes.
+    UiPopupAnswer ShowGoldSpendConfirm(Shared<ItemsWithQuantity> price = nullptr);
     /// Says how much is missing, and offers a trip to the bank.
     void ShowNotEnoughMoney(std::string itemId, std::int32_t realCost);
     /// Offers the next level, and buys it if the player agrees.

@@ -453,7 +453,11 @@ TEST_F(BankTest, ARefusedPurchaseSpendsNothingAndSaysWhy) {
         .Then(*Canvases().FindCanvas<UiBankItemInfoScreenCanvas>(), [&](bool result) { ran = result; });
     Settle();
     Ui.Screenshot("bank-info-confirm");
-    Ui.Click("UiPopupCanvas/Window/OkButton");  // yes, spend the gold
+    const auto& cost = *Data().FindShopLot("Premium7")->Cost;
+    const auto& asked = Popups().Popup().CurrentPopupData();
+    ASSERT_TRUE(asked.Price) << "the question says how much gold goes";
+    EXPECT_EQ(asked.Price->GetValueOrDefault(cost.Item->Id), cost.Quantity);
+    Ui.Click("UiPopupCanvas/Buttons/BuyButton");  // yes, spend the gold
     Settle();
     // Offline here, so the command is refused.
     EXPECT_FALSE(ran);
@@ -628,7 +632,7 @@ TEST_F(OfferWindowTest, ThePriceShownIsWhatTheOfferChargesAndARefusalSpendsNothi
     const std::int32_t gold = Player.Quantity("RealMoney");
     Ui.Click("Window/Buttons/BuyForItems");
     Settle();
-    Ui.Click("UiPopupCanvas/Window/OkButton");  // yes, spend the gold
+    Ui.Click("UiPopupCanvas/Buttons/BuyButton");  // yes, spend the gold
     Settle();
     // Offline here, so the command is refused.
     EXPECT_EQ(Player.Quantity("RealMoney"), gold);

@@ -575,7 +575,10 @@ TEST_F(FrameworkFaultsTest, AnOfferBoughtForItemsIsBoughtOnlyWhenTheServerTakesT
     const auto bought = offers.BuySpecialOffer(*offer);
     Settle();
     ASSERT_TRUE(PopupCanvas().IsShown()) << "the player is asked first";
-    Ui.Click(Dereference(PopupCanvas().GetNode().FindChild("Window/ButtonsContainer/Buttons/OkButton")));
+    const auto& price = PopupCanvas().CurrentPopupData().Price;
+    ASSERT_TRUE(price) << "and told how much gold goes";
+    EXPECT_EQ(price->GetValueOrDefault(cost.Item->Id), cost.Quantity);
+    Ui.Click(Dereference(PopupCanvas().GetNode().FindChild("Window/ButtonsContainer/Buttons/BuyButton")));
     Settle();
     ASSERT_TRUE(bought.IsDone());
     EXPECT_FALSE(bought.Result()) << "the command is refused while offline";
