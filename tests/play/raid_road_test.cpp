@@ -145,7 +145,7 @@ TEST_F(PlayTest, TheDronesButtonSaysWhyARaidCannotStartAndOnceItCanStartsIt) {
     game.Click("UiRaidMapCanvas/Map/Road/Location1");
     game.Step(3);
     ASSERT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid);
-    EXPECT_EQ(map.LocationElement(0).StatusText(), "Raid available");
+    EXPECT_EQ(map.LocationElement(0).StatusText(), "") << "no raid can start without the district's gang";
 
     // A new gang holds drones, but not yet the district's gang: the press says so, and spends nothing.
     const std::int32_t drones = Quantity("DroneCharge");
@@ -168,6 +168,8 @@ TEST_F(PlayTest, TheDronesButtonSaysWhyARaidCannotStartAndOnceItCanStartsIt) {
     game.Give({{"Gang1", 1}});
     player.CloseRewards();
     ASSERT_TRUE(IsAt<UiGlobalMapState>());
+    game.Wait(1);
+    EXPECT_EQ(map.LocationElement(0).StatusText(), "Raid available");
     press();
     game.WaitUntilSynced();
     game.Wait(1);

@@ -63,9 +63,13 @@ void UiRaidMapLocationElement::UpdateRaidProcess() {
     if (!raid_) {
         raidTimerContainer_->SetActive(false);
         timerText_->Text.clear();
-        statusBack_->GetNode().SetActive(!isLocked_);
+        // "Raid available" only where one can start: the district's gang is held and the district has room. Drones
+        // are bought on the way, so a player without one is still offered the raid.
+        const auto& raids = GameWorld().Strategy().RaidHelper;
+        const bool canStart = location_ && raids.HasRequiredGang(*location_) && raids.HasRoomForRaid(location_->Id);
+        statusBack_->GetNode().SetActive(!isLocked_ && canStart);
         statusBack_->Color = UiColor::LightBlue;
-        statusText_->Text = strings.RaidMapLocationRaidCanStart();
+        statusText_->Text = canStart ? strings.RaidMapLocationRaidCanStart() : std::string();
         return;
     }
     const auto& time = GameWorld().Time;
@@ -165,6 +169,7 @@ void UiRaidMapCanvas::UpdateLocationStates() {
         const std::int32_t level =
             locations_[i] ? UiHelper<SingleCampaignHelper>().GetGangLevelRestrictionByLocation(locations_[i]->Id) : 0;
         button.SetLockedStatus(locked, static_cast<std::int32_t>(i), level);
+        button.SetLocation(locations_[i]);
         button.SetRaid(nullptr);
         const auto index = static_cast<std::int32_t>(i);
         onLocationPressed_[index] = [this, index](const UiRaidMapLocationElement::Data& data) {

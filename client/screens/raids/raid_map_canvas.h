@@ -45,6 +45,8 @@ public:
     void SetRaid(Shared<ProcessComponent> raid);
     void UpdateRaidProcess();
     void SetLockedStatus(bool lockedStatus, std::int32_t index, std::int32_t gangRestriction);
+    /// The district that the button stands for, which decides whether a raid can start there.
+    void SetLocation(const LocationMap* location) { location_ = location; }
     void Select();
     void UnSelect();
     /// Each press reports once, however often an action is handed over.
@@ -54,6 +56,7 @@ public:
     const std::string& StatusText() const { return statusText_->Text; }
     const std::string& TimerText() const { return timerText_->Text; }
     engine::Color StatusBackColor() const { return statusBack_->Color; }
+    bool IsStatusShown() const { return statusBack_->GetNode().IsActiveSelf(); }
     engine::Color FrameColor() const { return frame_->Color; }
 
 protected:
@@ -71,6 +74,7 @@ private:
 
     scorvex::CoreService* coreService_ = nullptr;
     Shared<ProcessComponent> raid_;
+    const LocationMap* location_ = nullptr;
     Data data_;
     bool isLocked_ = false;
     bool isSelected_ = false;
@@ -98,6 +102,7 @@ public:
     std::int32_t SelectedLocationIndex() const { return selectedLocationIndex_; }
     LocationState StateOf(std::size_t slot) const { return locationStates_.at(slot); }
     UiRaidMapLocationElement& LocationElement(std::size_t slot) const { return *raidMapLocationElements_.at(slot); }
+    const LocationMap* LocationOf(std::size_t slot) const { return locations_.at(slot); }
     MissionOnMapElement& RaidElement() const { return *raidElement_; }
     const std::string& PlaycardRewardLabel() const { return playcardRewardLabel_->Text; }
     const std::string& CarRewardLabel() const { return carRewardLabel_->Text; }

@@ -126,7 +126,16 @@ TEST_F(RaidsAndDebugTest, ADistrictButtonColoursItsRaidAndItsChoiceAndCountsDown
     map.SelectLocation(1);
     EXPECT_EQ(first.FrameColor(), engine::Color::Black());
     EXPECT_EQ(second.FrameColor(), UiColor::LightBlue);
+    // A district whose gang the player does not hold has no raid to start, and its button does not offer one.
+    const std::string gang = map.LocationOf(0)->RaidRequiredGang->Id;
+    ASSERT_EQ(Player.Helpers().Items.GetQuantity(gang), 0) << "a new account holds no district's gang";
+    EXPECT_FALSE(first.IsStatusShown());
+    EXPECT_EQ(first.StatusText(), "");
+    Player.Give({{gang, 1}});
+    first.SetRaid(nullptr);
+    EXPECT_TRUE(first.IsStatusShown());
     EXPECT_EQ(first.StatusBackColor(), UiColor::LightBlue) << "a raid may start";
+    EXPECT_EQ(first.StatusText(), Player.Data->LocalizationStrings().RaidMapLocationRaidCanStart());
 
     auto raid = std::make_shared<ProcessComponent>();
     raid->Type = ProcessType::Raid;
