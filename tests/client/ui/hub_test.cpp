@@ -51,6 +51,7 @@
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/rewards.h"
+#include "shared/data/strategy/shop.h"
 #include "shared/events/player_events.h"
 #include "shared/server_api/profile_messages.h"
 #include "shared/world/store/entity.h"
@@ -146,12 +147,23 @@ TEST_F(HubWithTournamentTest, OnlyTheTournamentsTopPanelShowsTheChipsHeld) {
     EXPECT_TRUE(shown("RightEnd/CenterPanel/TournamentMoneyButton"));
     EXPECT_FALSE(shown("RightEnd/CenterPanel/TournamentMoneyButton/Add")) << "chips are won, not bought: no plus";
     EXPECT_FALSE(shown("RightEnd/CenterPanel/MoneyButton"));
-    // A lot opened from the tournament's shop is shown as any bank lot: drones and cash, the chips left to the
-    // tournament's own screen.
-    panel.EnterToState(Machine().GetState<UiBankItemInfoState>());
-    EXPECT_TRUE(shown("RightEnd/CenterPanel/DronesButton"));
-    EXPECT_TRUE(shown("RightEnd/CenterPanel/MoneyButton"));
-    EXPECT_FALSE(shown("RightEnd/CenterPanel/TournamentMoneyButton"));
+    // A lot's screen shows drones and cash as any bank lot, and the chips held too where the lot is priced in them.
+    const ShopLot* chipsLot = nullptr;
+    const ShopLot* cashLot = nullptr;
+    for (const ShopLot& lot : Player.Data->GetShopLots()) {
+        const std::string currency = lot.Cost && lot.Cost->Item ? lot.Cost->Item->Id : "";
+        if (!chipsLot && currency == "TournamentMoney") chipsLot = &lot;
+        if (!cashLot && currency == "Money") cashLot = &lot;
+    }
+    ASSERT_TRUE(chipsLot && cashLot);
+    for (const auto& [lot, chips] : {std::pair{cashLot, false}, std::pair{chipsLot, true}}) {
+        Machine().Parameters.ShopLot.SetSilently(lot);
+        panel.EnterToState(Machine().GetState<UiBankItemInfoState>());
+        EXPECT_TRUE(shown("RightEnd/CenterPanel/DronesButton")) << lot->Id;
+        EXPECT_TRUE(shown("RightEnd/CenterPanel/MoneyButton")) << lot->Id;
+        EXPECT_EQ(shown("RightEnd/CenterPanel/TournamentMoneyButton"), chips) << lot->Id;
+    }
+    Machine().Parameters.ShopLot.SetSilently(nullptr);
     panel.EnterToState(Machine().GetState<UiMainState>());
 }
 

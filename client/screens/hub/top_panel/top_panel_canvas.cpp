@@ -32,6 +32,7 @@
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/raids.h"
+#include "shared/data/strategy/shop.h"
 #include "shared/data/strategy/training.h"
 #include "shared/events/item_events.h"
 #include "shared/events/player_events.h"
@@ -144,7 +145,11 @@ void UiTopPanelCanvas::EnterToState(UiState& state) {
     emptyBlock_->SetActive(state.IsExactly<UiBattleState>());
     dronesButton_->GetNode().SetActive(state.IsExactly<UiGlobalMapState>() || isMain || isBank ||
                                        state.IsExactly<UiBankItemInfoState>());
-    tournamentMoneyButton_->GetNode().SetActive(isTournament);
+    // A lot priced in chips, as a tournament shop's case, shows the chips held beside its price.
+    const ShopLot* lot = StateParameters().ShopLot.Value();
+    const bool pricedInChips = state.IsExactly<UiBankItemInfoState>() && lot && lot->Cost && lot->Cost->Item &&
+                               lot->Cost->Item->Id == "TournamentMoney";
+    tournamentMoneyButton_->GetNode().SetActive(isTournament || pricedInChips);
     moneyButton_->GetNode().SetActive(!isTournament);
     backButton_->GetNode().SetActive(!state.Is<IAnchorUiState>() && !isSelfDriven);
     logsButton_->GetNode().SetActive(isCheatsEnabled_);
