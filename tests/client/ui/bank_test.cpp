@@ -457,6 +457,30 @@ TEST_F(BankTest, ARefusedPurchaseSpendsNothingAndSaysWhy) {
     const auto& asked = Popups().Popup().CurrentPopupData();
     ASSERT_TRUE(asked.Price) << "the question says how much gold goes";
     EXPECT_EQ(asked.Price->GetValueOrDefault(cost.Item->Id), cost.Quantity);
+    Popups().Popup().TryToClose();
+    Settle();
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (UiCanvas* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        for (const auto& [width, height] : {std::pair{1280, 720}, {900, 1400}}) {
+            Ui.Resize(width, height);
+            auto again = std::make_shared<ItemsWithQuantity>();
+            again->Add(cost.Item->Id, cost.Quantity);
+            Popups().ShowGoldSpendConfirm(again);
+            Settle();
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width;
+            Ui.Screenshot(fmt::format("bank-gold-spend-{}-{}x{}", language, width, height));
+            Popups().Popup().TryToClose();
+            Settle();
+        }
+    }
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    for (UiCanvas* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+    Ui.Resize(1280, 720);
+    Info()
+        .BuyShopLot(Data().FindShopLot("Premium7"))
+        .Then(*Canvases().FindCanvas<UiBankItemInfoScreenCanvas>(), [&](bool result) { ran = result; });
+    Settle();
     Ui.Click("UiPopupCanvas/Buttons/BuyButton");  // yes, spend the gold
     Settle();
     // Offline here, so the command is refused.

@@ -19,6 +19,7 @@
 #include "client/ui/helpers/dynamic_links_helper.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/colors.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
@@ -136,6 +137,20 @@ TEST_F(RaidsAndDebugTest, ADistrictButtonColoursItsRaidAndItsChoiceAndCountsDown
     EXPECT_TRUE(first.IsStatusShown());
     EXPECT_EQ(first.StatusBackColor(), UiColor::LightBlue) << "a raid may start";
     EXPECT_EQ(first.StatusText(), Player.Data->LocalizationStrings().RaidMapLocationRaidCanStart());
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        first.SetRaid(nullptr);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {900, 1400}}) {
+            Ui.Resize(width, height);
+            Settle();
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width;
+            Ui.Screenshot(fmt::format("raid-map-district-{}-{}x{}", language, width, height));
+        }
+    }
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+    Ui.Resize(1280, 720);
 
     auto raid = std::make_shared<ProcessComponent>();
     raid->Type = ProcessType::Raid;
