@@ -11,7 +11,9 @@ namespace scorvex::standin {
 class Matchmaker {
 public:
     static inline const std::string RoomId = "Matchmaker";
-    static constexpr TimeSpan BotDelay = TimeSpan::FromSeconds(4);
+    /// How long a lone player waits for another before a bot is found: a player searching on the local server is most
+    /// often alone, and two who press within it still meet.
+    static constexpr TimeSpan BotDelay = TimeSpan::FromMilliseconds(500);
 
     Matchmaker(Realm& realm, Players& players, Battles& battles);
 

@@ -155,6 +155,7 @@ TEST_F(StandinBattle, ALonePlayerMeetsABotThatFightsBack) {
     const Stopwatch waiting;
     Search(device);
     EXPECT_GE(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+    EXPECT_LE(waiting.Elapsed(), TimeSpan::FromSeconds(1)) << "a lone player is not kept waiting";
     AcceptMatch(device);
     Begin({&device});
     EXPECT_EQ(device.Battle->Opponents()->at(1).Score, 120);
