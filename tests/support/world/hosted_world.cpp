@@ -21,6 +21,18 @@ const WireTypes& KnownTypes() {
     return known;
 }
 
+/// The snapshot read last, as read: a test that starts many worlds from one snapshot reads its bytes once. What the
+/// worlds are made of is copied from it each time, so none shares anything with another.
+const Value& Parsed(std::string_view snapshot) {
+    thread_local std::string bytes;
+    thread_local Value parsed;
+    if (parsed.IsNull() || snapshot != bytes) {
+        parsed = ParseMessagePack(snapshot);
+        bytes = snapshot;
+    }
+    return parsed;
+}
+
 }  // namespace
 
 HostedWorld::HostedWorld(const GameData& gameData, const char* worldType, int seed) {
@@ -32,7 +44,9 @@ HostedWorld::HostedWorld(const GameData& gameData, const char* worldType, int se
 
 HostedWorld::HostedWorld(const GameData& gameData, std::string_view snapshot) {
     AddServices(gameData);
-    Services.Load(FromMessagePack<SerializableGameWorld>(snapshot, &KnownTypes()));
+    SerializableGameWorld read;
+    ReadWireValue(MutableRefTo(read), Parsed(snapshot), &KnownTypes());
+    Services.Load(read);
     CreateProcessor();
 }
 
