@@ -1,5 +1,7 @@
 #include "tests/play/real_window.h"
 
+#include <algorithm>
+#include <bit>
 #include <csignal>
 #include <functional>
 
@@ -190,14 +192,28 @@ engine::Picture VirtualDisplay::Read(unsigned long window) const {
     engine::Picture picture;
     picture.Width = attributes.width;
     picture.Height = attributes.height;
-    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) * 4);
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) * 4);
+    std::uint8_t* out = picture.Pixels.data();
+    const unsigned long masks[] = {image->red_mask, image->green_mask, image->blue_mask};
+    // A window of 32 bits a pixel, each channel a byte, as the virtual display gives it, is read by the row; any
+    // other by the pixel.
+    const bool isBytes = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                         std::ranges::all_of(masks, [](unsigned long mask) {
+                             return mask != 0 && mask >> std::countr_zero(mask) == 0xFF;
+                         });
+    int shifts[3] = {};
+    for (int channel = 0; channel < 3; ++channel) shifts[channel] = std::countr_zero(masks[channel]);
     for (int y = 0; y < picture.Height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image->data + std::ptrdiff_t{y} * image->bytes_per_line);
         for (int x = 0; x < picture.Width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            for (const unsigned long mask : {image->red_mask, image->green_mask, image->blue_mask}) {
-                picture.Pixels.push_back(static_cast<std::uint8_t>((pixel & mask) / (mask & ~(mask << 1))));
+            const unsigned long pixel = isBytes ? row[x] : XGetPixel(image, x, y);
+            for (int channel = 0; channel < 3; ++channel) {
+                const unsigned long mask = masks[channel];
+                *out++ = static_cast<std::uint8_t>(isBytes ? pixel >> shifts[channel]
+                                                           : (pixel & mask) / (mask & ~(mask << 1)));
             }
-            picture.Pixels.push_back(255);
+            *out++ = 255;
         }
     }
     XDestroyImage(image);
