@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include "base/text.h"
