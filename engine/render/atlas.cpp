@@ -210,6 +210,17 @@ const Sprite& Atlas::Get(const AssetRef<Picture>& picture, Vec2 pixelSize) {
         const Rect shows = picture->IsOpaque ? Rect{{0, 0}, {1, 1}} : ShownPart(patch);
         const Texture::Block opaque = OpaquePart(patch);
         const bool isLarge = width * height > LargestSharedArea || std::max(width, height) > LongestSharedSide;
+        // A large picture that is being scaled comes at a new size each frame: a texture of its own at each size
+        // would stay for the grace frames, so the sizes that this frame has not shown go now.
+        if (isLarge) {
+            const auto* key = picture.Get();
+            for (auto other = pictures_.lower_bound({key, 0, 0});
+                 other != pictures_.end() && std::get<0>(other->first) == key;) {
+                const bool goes =
+                    &other->second != &entry && other->second.Packed.IsAlone && other->second.LastUsed < frame_;
+                other = goes ? pictures_.erase(other) : std::next(other);
+            }
+        }
         entry = {picture.Pointer(), isLarge ? Alone(std::move(patch)) : Pack(WithRepeatedEdge(patch))};
         entry.Packed.Shows = shows;
         // A packed picture's texels start a texel in from its padded patch.

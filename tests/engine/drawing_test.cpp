@@ -1330,6 +1330,25 @@ TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
     }
 }
 
+// A large picture that grows or shrinks frame by frame is reduced to each new size into a texture of its own; the
+// sizes that are no longer shown go, so that only the one shown holds memory.
+TEST_F(DrawingTest, ALargePictureScaledFrameByFrameHoldsOnlyTheTextureItShows) {
+    Atlas atlas;
+    const auto picture = PictureOf({"rg", "bw"}, 300);
+    std::vector<std::weak_ptr<Texture>> textures;
+    for (int frame = 0; frame < 20; ++frame) {
+        atlas.BeginFrame();
+        const float side = 590.0f - static_cast<float>(frame) * 5;
+        const Sprite& shown = atlas.Get(picture, {side, side});
+        ASSERT_TRUE(shown.IsAlone);
+        textures.push_back(shown.Page);
+        // The same picture at another size in the same frame holds as well.
+        EXPECT_EQ(atlas.Get(picture, {500, 500}).Size, (Vec2{500, 500}));
+        EXPECT_FALSE(textures.back().expired()) << "frame " << frame;
+    }
+    EXPECT_EQ(std::ranges::count_if(textures, [](const auto& texture) { return !texture.expired(); }), 1);
+}
+
 TEST_F(DrawingTest, AStillFrameIsShownOnceAndEveryChangeIsShown) {
     Game.Mount({{"assets/city.png", PictureOf({"rgb"}, 4)->Encode()}});
     const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
