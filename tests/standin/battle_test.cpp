@@ -178,12 +178,13 @@ TEST_F(StandinBattle, AForcedBattleIsGivenToABotAtOnceAndNeverToAnotherPlayer) {
     Search(newcomer);
     EXPECT_LT(waiting.Elapsed(), standin::Matchmaker::BotDelay);
     AcceptMatch(newcomer);
-    Begin({&newcomer});
-    EXPECT_NE(newcomer.Battle->Opponents()->at(1).AccountId, veteran.Session->AccountId);
 
     // The veteran waits for a player, and meets a bot only once nobody comes.
     Search(veteran);
     EXPECT_GE(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+
+    Begin({&newcomer});
+    EXPECT_NE(newcomer.Battle->Opponents()->at(1).AccountId, veteran.Session->AccountId);
 }
 
 TEST_F(StandinBattle, TheSquadAndTheCarThatThePlayerChoseGoIntoTheMatch) {
