@@ -52,8 +52,7 @@ void UiStartSingleBattleCanvas::EnterToState(UiState&) {
 void UiStartSingleBattleCanvas::UpdateLocalization() {
     UiCanvas::UpdateLocalization();
     buttonText_->Text = Localization().BattlePrepareSearchButton();
-    if (Dereference(missingLabel_->GetNode().Parent()).IsActiveSelf())
-        UpdateUi();  // what the squad lacks, in the new language
+    missingLabel_->Text = MissingParts();  // what the squad lacks, in the new language
 }
 
 void UiStartSingleBattleCanvas::SetData(const CampaignMission* missionTemplate, std::vector<std::string> playCards,
@@ -84,11 +83,17 @@ void UiStartSingleBattleCanvas::UpdateUi() {
     const bool show = missionIsOk && carIsOk && playCardsIsOk;
     if (battleButton_->GetNode().IsActiveSelf() != show) battleButton_->GetNode().SetActive(show);
     // Where the button would stand, what the squad still lacks.
+    lacksFighters_ = missionIsOk && !playCardsIsOk;
+    lacksCar_ = missionIsOk && !carIsOk;
+    missingLabel_->Text = MissingParts();
+    Dereference(missingLabel_->GetNode().Parent()).SetActive(lacksFighters_ || lacksCar_);
+}
+
+std::string UiStartSingleBattleCanvas::MissingParts() const {
     std::string missing;
-    if (missionIsOk && !playCardsIsOk) missing = Localization().CampaignSquadNeedsFighters();
-    if (missionIsOk && !carIsOk) missing += (missing.empty() ? "" : "\n") + Localization().CampaignSquadNeedsCar();
-    missingLabel_->Text = missing;
-    Dereference(missingLabel_->GetNode().Parent()).SetActive(!missing.empty());
+    if (lacksFighters_) missing = Localization().CampaignSquadNeedsFighters();
+    if (lacksCar_) missing += (missing.empty() ? "" : "\n") + Localization().CampaignSquadNeedsCar();
+    return missing;
 }
 
 bool UiStartSingleBattleCanvas::CarCheck() {

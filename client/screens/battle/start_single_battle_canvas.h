@@ -29,6 +29,8 @@ public:
     void SetData(const CampaignMission* missionTemplate, std::vector<std::string> playCards, std::string carId);
     void Reset();
     void UpdateUi();
+    /// What the squad lacks, as the last check found it, in the language of the moment.
+    std::string MissingParts() const;
 
     bool MissionCheck() const { return singleMissionTemplate_ != nullptr; }
     bool CarCheck();
@@ -56,6 +58,8 @@ private:
     engine::Handle<engine::Button> battleButton_;
     engine::Handle<engine::Label> buttonText_;
     engine::Handle<engine::Label> missingLabel_;
+    bool lacksFighters_ = false;
+    bool lacksCar_ = false;
 
     const CampaignMission* singleMissionTemplate_ = nullptr;
     std::vector<std::string> playCardsSetId_;
