@@ -1,8 +1,10 @@
-// A match against the bot at a person's pace, at three sizes of window: whenever the player is about to press, the
-// fighter that it has chosen, and with an attack armed every foe that the attack reaches, stands where the battle's
-// controls leave the view clear.
+// A match against the bot at a person's pace, at three sizes of window (the second is the one that the game opens on a
+// 1024x768 screen): as each of the player's turns comes and whenever the player is about to press, every living foe
+// that shows and the fighter chosen stand whole on the screen where the battle's controls leave the view clear, with
+// the camera where the game left it.
 
 #include <algorithm>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -17,7 +19,6 @@
 #include "engine/ui/screen.h"
 #include "engine/world/camera.h"
 #include "engine/world/renderer.h"
-#include "shared/commands/tactical/ability_commands.h"
 #include "tests/play/play_fixture.h"
 
 namespace scorvex::test {
@@ -58,96 +59,107 @@ protected:
         return areas;
     }
 
-    /// Where the fighter shows: its feet and the top of its figure, on the screen.
     std::string Size() const { return fmt::format("{}x{}", size_.X, size_.Y); }
 
-    std::vector<engine::Vec2> Shown(std::int32_t id) const {
+    /// Where the fighter's figure shows on the screen: the box that its body's bounds in the world cover there.
+    std::optional<engine::Rect> Shown(std::int32_t id) const {
         const engine::Camera& lens = Dereference(hud.View().cameraController->mainCamera());
         const IDynamicObject* figure = hud.View().GetEntityByID(id);
-        if (!figure) return {};
-        const engine::Vec3 feet = figure->GetNode().Position();
-        engine::Vec3 head = feet;
-        if (const engine::Renderer* body = figure->Renderer()) head.Y = body->WorldBounds().Max.Y;
-        std::vector<engine::Vec2> points;
-        for (const engine::Vec3 at : {feet, head}) {
-            const engine::Vec3 shown = lens.WorldToScreenPoint(at);
-            points.push_back({shown.X, shown.Y});
+        const engine::Renderer* body = figure ? figure->Renderer() : nullptr;
+        if (!body) return std::nullopt;
+        const engine::Bounds bounds = body->WorldBounds();
+        engine::Rect box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const float x : {bounds.Min.X, bounds.Max.X}) {
+            for (const float y : {bounds.Min.Y, bounds.Max.Y}) {
+                for (const float z : {bounds.Min.Z, bounds.Max.Z}) {
+                    const engine::Vec3 at = lens.WorldToScreenPoint({x, y, z});
+                    box = {{std::min(box.Min.X, at.X), std::min(box.Min.Y, at.Y)},
+                           {std::max(box.Max.X, at.X), std::max(box.Max.Y, at.Y)}};
+                }
+            }
         }
-        return points;
+        return box;
     }
 
-    /// The fighter is under none of the opaque areas; where the camera frames it, it shows whole on the screen, and
-    /// elsewhere it shows whole or not at all (a figure cut by the screen's edge counts as hidden).
+    /// The fighter's figure shows whole on the screen, and none of it lies under an opaque area.
     void ExpectClear(std::int32_t id, std::string_view who, const std::vector<engine::Rect>& opaque) {
         const engine::Vec2 screen = engine::Screen::Current().Size();
         const auto fighter = BattleEntity::Find(id, Dereference(hud.View().WorldServices()));
         const std::string name = fighter ? fighter->TemplateId() : std::to_string(id);
-        const CameraControl& camera = *hud.View().cameraController;
-        const IDynamicObject* figure = hud.View().GetEntityByID(id);
-        const bool framed = figure && std::ranges::any_of(camera.FocusedPositions(), [&](engine::Vec3 p) {
-                                return (p - figure->GetNode().Position()).Length() < 0.05f;
-                            });
-        const auto points = Shown(id);
-        const auto onScreen = [&](engine::Vec2 at) {
-            return at.X >= 0 && at.Y >= 0 && at.X < screen.X && at.Y < screen.Y;
-        };
-        const auto shown = std::ranges::count_if(points, onScreen);
         const auto fail = [&](const std::string& why) {
-            ADD_FAILURE() << moment_ << ": " << who << " " << name << " " << why
-                          << (framed ? " (in the camera's focus)" : "");
+            ADD_FAILURE() << Size() << ", " << moment_ << ": " << who << " " << name << " " << why;
             ++hidden_;
             if (!std::exchange(shot_, true)) game.Screenshot(fmt::format("play-clear-view-hidden-{}", Size()));
         };
-        if (shown < static_cast<std::ptrdiff_t>(points.size()) && (framed || shown > 0)) {
-            fail(fmt::format("is {} off the screen{}", shown > 0 ? "partly" : "wholly", framed ? ", framed" : ""));
+        const auto box = Shown(id);
+        if (!box) {
+            fail("has no figure");
             return;
         }
-        for (const engine::Vec2 at : points) {
-            for (const engine::Rect& area : opaque) {
-                if (!area.Contains(at)) continue;
-                fail(fmt::format("at {:.0f}, {:.0f} is under the controls' area {:.0f}, {:.0f} - {:.0f}, {:.0f}", at.X,
-                                 at.Y, area.Min.X, area.Min.Y, area.Max.X, area.Max.Y));
-                return;
-            }
+        const auto where = [](const engine::Rect& r) {
+            return fmt::format("{:.0f}, {:.0f} - {:.0f}, {:.0f}", r.Min.X, r.Min.Y, r.Max.X, r.Max.Y);
+        };
+        if (box->Min.X < 0 || box->Min.Y < 0 || box->Max.X > screen.X || box->Max.Y > screen.Y) {
+            fail(fmt::format("at {} is cut by the screen's edge", where(*box)));
+            return;
         }
+        for (const engine::Rect& area : opaque) {
+            if (area.Min.X >= box->Max.X || area.Max.X <= box->Min.X || area.Min.Y >= box->Max.Y ||
+                area.Max.Y <= box->Min.Y)
+                continue;
+            fail(fmt::format("at {} is under the controls' area {}", where(*box), where(area)));
+            return;
+        }
+        // A press on the middle of the figure reaches the battle, not a control.
+        if (!HudPlayer::IsPressable(box->Center())) fail(fmt::format("at {} cannot be pressed", where(*box)));
     }
 
-    /// What the player looks at before a press: the chosen fighter, and every foe that its armed attack reaches.
-    void Look() {
+    /// What the player looks at: every living foe that shows, and the fighter chosen.
+    void LookAtTheFight() {
+        const auto opaque = OpaqueAreas();
+        ASSERT_FALSE(opaque.empty());
+        ++looks_;
+        for (const auto& foe : hud.Side(false)) {
+            const IDynamicObject* figure = hud.View().GetEntityByID(foe->Id());
+            if (foe->IsAlive() && figure && figure->Visible()) ExpectClear(foe->Id(), "a foe", opaque);
+        }
+        UiBattleState& state = hud.BattleScreen();
+        const BattleEntityRef chosen = state.CurrentSelectedBattleEntity.Value();
+        // A fighter that has done all it can this turn is chosen no more.
+        if (chosen && chosen->IsAlive() && chosen->HasTurn() && chosen->CanAct()) {
+            ExpectClear(chosen->Id(), "the chosen fighter", opaque);
+        }
+        if (looks_ % 8 == 1) game.Screenshot(fmt::format("play-clear-view-{}-{}", Size(), looks_));
+    }
+
+    /// Whether the player's step waits for a press, the view at rest, the camera where the game left it.
+    bool AtRest() {
         if (!hud.IsInBattle() || !hud.BattleScreen().IsMineTurnNow.Value() || hud.BattleScreen().IsMissionFinished())
-            return;
+            return false;
         EXPECT_EQ(engine::Screen::Current().Size(), size_) << moment_;
         // What the last press started has played out, and the camera has eased for a moment after it; a new round's
         // banner, which stands across the middle for a moment, is let go by.
         hud.Quiet();
         // The screens may learn of the squad's turn before the view has shown the opponent's to its end.
         for (int frame = 0; frame < 10 * Game::FramesPerSecond && !hud.View().IsMyStep(); ++frame) game.Step();
-        if (!hud.View().IsMyStep()) return;
+        if (!hud.View().IsMyStep()) return false;
         hud.Quiet();
         game.Step(Game::FramesPerSecond / 2);
         for (int frame = 0; frame < 10 * Game::FramesPerSecond && game.TryFind("UiBattleAdditionalInfoCanvas/Banner");
              ++frame)
             game.Step();
-        // Where the player has dragged the view, it shows what the player chose to see.
-        if (!hud.View().cameraController->IsAutoMovement) {
+        return true;
+    }
+
+    /// Before a press: where the player has dragged the view to bring a cell out from under the controls, it shows
+    /// what the player chose to see.
+    void Look() {
+        if (!AtRest()) return;
+        if (hud.View().cameraController->HeldByPlayer()) {
             ++dragged_;
             return;
         }
-        ++looks_;
-        const auto opaque = OpaqueAreas();
-        ASSERT_FALSE(opaque.empty());
-        UiBattleState& state = hud.BattleScreen();
-        const BattleEntityRef chosen = state.CurrentSelectedBattleEntity.Value();
-        // A fighter that has done all it can this turn is chosen no more.
-        if (!chosen || !chosen->IsAlive() || !chosen->HasTurn() || !chosen->CanAct()) return;
-        ExpectClear(chosen->Id(), "the chosen fighter", opaque);
-        if (state.CurrentActionType.Value() != UiBattleStateModel::ActionType::Attack) return;
-        const IServiceProvider& services = Dereference(hud.View().WorldServices());
-        const std::string attack = HudPlayer::BasicAttackOf(*chosen);
-        for (const auto& foe : hud.Side(false)) {
-            if (foe->IsAlive() && UseTargetedAbilityCommand(chosen->Id(), attack, foe->Id()).CheckCondition(services))
-                ExpectClear(foe->Id(), "a foe in reach", opaque);
-        }
+        LookAtTheFight();
     }
 
     std::string moment_;
@@ -158,7 +170,7 @@ protected:
     bool shot_ = false;
 };
 
-TEST_P(ClearViewRoad, NoFighterToChooseOrToStrikeStandsUnderTheBattlesControlsWhenThePlayerIsAboutToPress) {
+TEST_P(ClearViewRoad, NoLivingFoeNorTheChosenFighterStandsUnderTheBattlesControlsAtAnyMomentOfThePlayersTurns) {
     const auto [width, height] = GetParam();
     size_ = {static_cast<float>(width), static_cast<float>(height)};
     game.Launch();
@@ -183,6 +195,9 @@ TEST_P(ClearViewRoad, NoFighterToChooseOrToStrikeStandsUnderTheBattlesControlsWh
         }
         hud.Quiet();
         ++turns;
+        moment_ = fmt::format("turn {}, at its start", turns);
+        // As the turn comes to the player, before anything is pressed.
+        if (AtRest()) LookAtTheFight();
         moment_ = fmt::format("turn {}", turns);
         hud.PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
@@ -199,7 +214,7 @@ TEST_P(ClearViewRoad, NoFighterToChooseOrToStrikeStandsUnderTheBattlesControlsWh
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ClearViewRoad,
-                         testing::Values(WindowSize{1280, 720}, WindowSize{1024, 768}, WindowSize{900, 1400}),
+                         testing::Values(WindowSize{1280, 720}, WindowSize{921, 518}, WindowSize{900, 1400}),
                          [](const testing::TestParamInfo<WindowSize>& info) {
                              return fmt::format("{}x{}", info.param.Width, info.param.Height);
                          });

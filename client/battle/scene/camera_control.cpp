@@ -99,14 +99,36 @@ void CameraControl::Resize(float screenHeight) {
     originalSize = screenHeight / pixelPerUnit * 0.5f;
     if (_camera) _camera->OrthographicSize = originalSize;
     aspectRatio = Aspect();
+    Limits();
+    OnResize.Raise();
+}
+
+void CameraControl::Limits() {
+    const Vec2 clear{std::max(clear_.Width(), 1e-2f), std::max(clear_.Height(), 1e-2f)};
+    const float clearAspect = aspectRatio * clear.X / clear.Y;
+    // Taken from the ground, the visible area has the shape of the clear area round it: the widest view then shows
+    // the whole ground where the controls leave the view clear, with the district beside it.
+    if (ground_) {
+        visibleAreaWidth = std::max(ground_->X, ground_->Y * clearAspect);
+        visibleAreaHeight = std::max(ground_->Y, ground_->X / clearAspect);
+    }
+    // The widest view shows at most the visible area where the controls leave it clear: its height when the clear
+    // area is no wider than the visible area, else its width. Without controls the clear area is the whole view.
     const float area = visibleAreaHeight > 0 ? visibleAreaWidth / visibleAreaHeight : 1;
-    maxZoomPrc = std::min(1.f, area / aspectRatio) * visibleAreaHeight * 0.5f / originalSize;
+    const float widest = std::min(1.f, area / clearAspect) * visibleAreaHeight * 0.5f / clear.Y;
+    // A view at the widest zoom stays there as the limit moves, and one at the nearest at the nearest.
+    const bool measured = maxSize > minSize + 1e-4f;
+    const bool atWidest = measured && requiredSize >= maxSize - 1e-4f;
+    const bool atNearest = measured && requiredSize <= minSize + 1e-4f;
+    maxZoomPrc = widest / originalSize;
     // On a screen taller than the area the largest size falls below the screen's own: the smallest follows it down,
     // so that zooming out never zooms in.
     minZoomPrc = std::min(1.f, maxZoomPrc);
     minSize = originalSize * minZoomPrc;
     maxSize = originalSize * maxZoomPrc;
-    OnResize.Raise();
+    if (atWidest) requiredSize = maxSize;
+    if (atNearest) requiredSize = minSize;
+    if (measured) requiredSize = std::clamp(requiredSize, minSize, maxSize);
 }
 
 void CameraControl::ShowGround(Vec3 min, Vec3 max, float margin) {
@@ -119,8 +141,7 @@ void CameraControl::ShowGround(Vec3 min, Vec3 max, float margin) {
             up = std::max(up, std::abs(corner.Y));
         }
     }
-    visibleAreaWidth = 2 * (across + margin);
-    visibleAreaHeight = 2 * (up + margin);
+    ground_ = Vec2{2 * (across + margin), 2 * (up + margin)};
     Resize(static_cast<float>(engine::Screen::Current().Height));
 }
 
@@ -188,7 +209,9 @@ void CameraControl::KeepClearOf(std::span<const engine::Rect> covered) {
     if (std::ranges::equal(covered, covered_) && !covered_.empty()) return;
     covered_.assign(covered.begin(), covered.end());
     const engine::Rect clear = LargestClearRect({{0, 0}, pixels}, covered);
+    const engine::Rect before = clear_;
     clear_ = {{clear.Min.X / pixels.X, clear.Min.Y / pixels.Y}, {clear.Max.X / pixels.X, clear.Max.Y / pixels.Y}};
+    if (clear_ != before) Limits();
 }
 
 engine::Rect CameraControl::ClearArea() const {
@@ -225,6 +248,7 @@ void CameraControl::Focus(const std::vector<engine::Handle<engine::Node>>& targe
     targetPositions.clear();
     targetTops_.clear();
     RefreshTargets();
+    heldByPlayer_ = false;
     IsAutoMovement = true;
     IsAutoZooming = targetPositions.size() > 1;
     sizeAtFocus_ = requiredSize;
@@ -235,10 +259,33 @@ void CameraControl::Focus(const std::vector<Vec3>& positions) {
     targetTransforms.clear();
     targetTops_.clear();
     targetPositions = positions;
+    heldByPlayer_ = false;
     IsAutoMovement = true;
     IsAutoZooming = targetPositions.size() > 1;
     sizeAtFocus_ = requiredSize;
     needUpdatePosition = !IsAllVisible();
+}
+
+void CameraControl::Frame(const std::vector<engine::Handle<engine::Node>>& targets) {
+    if (targets.empty() || !targets.front()) return;
+    if (!heldByPlayer_) {
+        Focus(targets);
+        return;
+    }
+    const engine::Node& first = *targets.front();
+    std::vector<Vec3> points{first.Position()};
+    if (TopOf) {
+        if (const auto top = TopOf(first)) points.push_back(*top);
+    }
+    if (std::ranges::all_of(points, [&](Vec3 p) { return ShowsClear(p); })) return;
+    Focus(std::vector<engine::Handle<engine::Node>>{targets.front()});
+    heldByPlayer_ = true;
+}
+
+bool CameraControl::ShowsClear(Vec3 position) const {
+    if (!_camera) return false;
+    const Vec3 screen = _camera->WorldToScreenPoint(position);
+    return ClearArea().Contains({screen.X, screen.Y});
 }
 
 void CameraControl::Focus(const std::vector<Point>& cells) {
@@ -341,6 +388,7 @@ void CameraControl::zoomDelta() {
     if (!Controls || !_camera) return;
     IsAutoMovement = false;
     IsAutoZooming = false;
+    heldByPlayer_ = true;
     const float p = _currentPercentZoom - 0.8f * Controls->zoomDelta();
     requiredSize = Bound(p, minZoomPrc, maxZoomPrc) * originalSize;
     // The anchor is the middle of the view, where the camera itself stands: the view zooms about its centre.
@@ -384,6 +432,7 @@ void CameraControl::Move() {
     lastUserCamPosition = desiredPosition;
     IsAutoMovement = false;
     IsAutoZooming = false;
+    heldByPlayer_ = true;
 }
 
 void CameraControl::OnLateUpdate() {

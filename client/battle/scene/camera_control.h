@@ -80,11 +80,20 @@ public:
 
     void Focus(const std::vector<engine::Handle<engine::Node>>& targets);
     void Focus(const std::vector<engine::Vec3>& positions);
-    /// Whether the last focus was on nodes, which the camera follows, rather than on points.
-    bool FollowsNodes() const { return !targetTransforms.empty(); }
     /// The world positions that the camera keeps in view, as the last focus gave them.
     const std::vector<engine::Vec3>& FocusedPositions() const { return targetPositions; }
     void Focus(const std::vector<Point>& cells);
+    /// The game's own framing of a moment of the player's step: the first target is the fighter on turn, the rest
+    /// what it has to see (its foes). The view fits them all into the clear area, at the size it had or wider where
+    /// they need the room. Once the player has dragged or zoomed by hand, the player's view stands: only a first
+    /// target that lies outside the clear area is brought into it, at the player's zoom.
+    void Frame(const std::vector<engine::Handle<engine::Node>>& targets);
+    /// The player has dragged or zoomed the view by hand since the game last put it in focus.
+    bool HeldByPlayer() const { return heldByPlayer_; }
+    /// The player's view gives way to the game's framing again, as the player acts.
+    void LetGo() { heldByPlayer_ = false; }
+    /// Whether the point shows inside the clear area, as the view stands now.
+    bool ShowsClear(engine::Vec3 position) const;
     bool IsAllVisible();
     bool InVisible(engine::Vec3 position) const;
     /// The screen's areas, in pixels from the lower left corner, that the controls over the battle cover: the view
@@ -104,8 +113,8 @@ public:
     void Zoom();
     void Resize(float screenHeight);
     /// Takes the visible area from the ground that the battle is fought on, an axis-aligned box in the world centred
-    /// under this component's node: its extent in the plane of the view with `margin` all round. Then the limits
-    /// of the zoom follow it.
+    /// under this component's node: its extent in the plane of the view with `margin` all round, widened or heightened
+    /// to the shape of the clear area. Then the limits of the zoom follow it.
     void ShowGround(engine::Vec3 min, engine::Vec3 max, float margin);
     /// Zooms by the pinch, or the wheel, of the input controller.
     void zoomDelta();
@@ -136,6 +145,8 @@ private:
     engine::Vec3 ToView(engine::Vec3 world) const;
     engine::Vec3 HolderLocal(engine::Vec3 view) const;
     float Aspect() const;
+    /// The zoom's limits from the screen's height, the visible area and the clear area.
+    void Limits();
 
     engine::Camera* _camera = nullptr;
     engine::Handle<engine::Node> holder_;
@@ -154,6 +165,9 @@ private:
     /// Frames left in which the view follows its targets without easing.
     int snapFrames_ = 0;
     std::optional<engine::Ray> framingRay_;
+    bool heldByPlayer_ = false;
+    /// The extent of the ground with its margin, in the plane of the view, where the visible area is taken from it.
+    std::optional<engine::Vec2> ground_;
     /// The size when several targets were put in focus: fitting them zooms out from it, never in.
     float sizeAtFocus_ = 0;
     float originalSize = 1;

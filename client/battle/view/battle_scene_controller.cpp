@@ -211,8 +211,7 @@ void BattleSceneController::OnUpdate() {
     // fighter on turn comes back into view for the next choice.
     if (const auto* queue = EventsQueue()) {
         const bool playing = !queue->events.empty() || !queue->ActionsInProcess().empty();
-        const CameraControl* camera = cameraController.Get();
-        if (wasPlaying_ && !playing && !IsZoomOut && camera && !camera->FollowsNodes()) FrameTheFighterOnTurn();
+        if (wasPlaying_ && !playing && !IsZoomOut) FrameTheFighterOnTurn();
         wasPlaying_ = playing;
     }
     if (taps_) taps_->Tick(engine::Time::Delta());

@@ -244,9 +244,11 @@ protected:
     /// Where the figure stands in the scene, world space.
     engine::Vec3 WorldPosition(const IDynamicObject& obj) const;
     void FocusCamera(IDynamicObject& obj);
-    /// In the player's step, the camera frames the player's fighter on turn again, as after what a presentation
-    /// framed instead.
+    /// In the player's step, the camera frames the player's fighter on turn with every living foe that shows, as at
+    /// its choice and after what a presentation framed instead; a view that the player holds stands (`Frame`).
     void FrameTheFighterOnTurn();
+    /// The player acts: a view that the player dragged or zoomed gives way to the game's framing again.
+    void LetTheCameraGo();
     const scorvex::GameData* Data() const;
 
     TeamId lastBattleWinTeamId = TeamId::Neutral;

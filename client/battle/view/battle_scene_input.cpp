@@ -262,7 +262,8 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         indication_.HideMouseTile();
         indication_.HidePath();
         indication_.isDrawGhost = false;
-        // The fighter that takes the action is in view to aim from, whatever the camera showed last.
+        // The fighter that takes the action is in view to aim from, with the foes to aim at, whatever the camera
+        // showed last.
         FrameTheFighterOnTurn();
         return ActionStatus::Next;
     };
@@ -287,8 +288,9 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
                 ShowMessage(*character, gameData ? LocalizedText(*gameData, "BattleOutOfRange") : "BattleOutOfRange");
             }
             // The one who aims comes into view with the foes in its reach, the one chosen among them, so that none
-            // to choose from stands off the screen or under the controls.
-            if (auto* camera = cameraController.Get(); camera && target) {
+            // to choose from stands off the screen or under the controls. Out of a lesson they are in view already,
+            // among all the foes that the fighter on turn is framed with.
+            if (auto* camera = cameraController.Get(); camera && target && IsTutorial()) {
                 std::vector<engine::Handle<engine::Node>> framed{engine::Handle<engine::Node>(&character->GetNode())};
                 for (IDynamicObject* entity : GetEntitiesInZone(zone)) {
                     const auto* foe = dynamic_cast<ICharacter*>(entity);
@@ -340,6 +342,7 @@ BattleSceneController::AutoTarget BattleSceneController::ChooseAutoTarget(Action
 
 void BattleSceneController::UseAbility(const std::string& abilityId) {
     if (!isReady || !taps_ || !commands_ || abilityId.empty()) return;
+    LetTheCameraGo();
     Shared<TacticalCommand> command;
     if (taps_->GetAndCheckAbilityCommand(abilityId, command)) {
         commands_->TryExecute(std::move(command));
@@ -371,6 +374,7 @@ void BattleSceneController::OnConfirmed(bool isApproved) {
         }
     }
     const Shared<TacticalCommand> command = taps_->ProposalCommand();
+    LetTheCameraGo();
     if (!taps_->OnConfirmed(true)) LogRefusal(*command);
     if (move) {
         indication_.isDrawGhost = false;

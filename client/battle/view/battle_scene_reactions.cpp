@@ -526,11 +526,26 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
     UpdateActionState(std::nullopt, false);
 }
 
+void BattleSceneController::LetTheCameraGo() {
+    if (CameraControl* camera = cameraController.Get()) camera->LetGo();
+}
+
 void BattleSceneController::FrameTheFighterOnTurn() {
     // A lesson points the camera at what its step asks for.
     if (IsTutorial()) return;
     ICharacter* current = CurrentPlaycard();
-    if (IsMyStep() && current && current->Visible() && !current->IsDead() && !IsEnemy(*current)) FocusCamera(*current);
+    CameraControl* camera = cameraController.Get();
+    if (!camera || !IsMyStep() || !current || !current->Visible() || current->IsDead() || IsEnemy(*current)) return;
+    // The foes are what the fighter has to choose from and to beware of: none is left off the screen or under the
+    // controls.
+    std::vector<engine::Handle<engine::Node>> framed{engine::Handle<engine::Node>(&current->GetNode())};
+    for (const auto& entry : allEntities) {
+        const auto* foe = dynamic_cast<const ICharacter*>(entry.object.Get());
+        if (foe && foe->Visible() && !foe->IsDead() && IsEnemyForCurrentTeam(*foe)) {
+            framed.emplace_back(&entry.object->GetNode());
+        }
+    }
+    camera->Frame(framed);
 }
 
 void BattleSceneController::RotateToNearEnemy(ICharacter& card) {

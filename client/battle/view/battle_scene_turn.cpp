@@ -97,6 +97,7 @@ void BattleSceneController::EndTurn(float delayBeforeEndTurn) {
     if (IsTurnOnShowOver()) return Log().Info("endTurn for a turn that is over");
     auto command = std::make_shared<EndTurnCommand>();
     command->Team = CurrentTeamID;
+    LetTheCameraGo();
     if (commands_ && commands_->Check(*command) && commands_->TryExecute(Shared<TacticalCommand>(command))) {
         Log().Info("endTurn Executed");
         MessageBroker::Ui.Publish(UiBattleOnTurnIsEndEvent{});
@@ -224,14 +225,21 @@ void BattleSceneController::NextCard(ICharacter* nextCard) {
             ShowSelectionArrow(*card);
             UpdateUI(card);
             if (auto* camera = cameraController.Get()) {
-                if (!IsZoomOut) {
-                    if (IsMyStep()) {
+                // A view that the player dragged or zoomed in the player's step keeps its zoom.
+                const bool mine = IsMyStep();
+                if (!IsZoomOut && !(mine && camera->HeldByPlayer())) {
+                    if (mine) {
                         camera->ZoomIn();
                     } else {
                         camera->ZoomOut();
                     }
                 }
-                FocusCamera(*card);
+                // The player's fighter is chosen with its foes in view; a lesson frames what its step asks for.
+                if (mine && !IsTutorial() && !IsEnemy(*card)) {
+                    FrameTheFighterOnTurn();
+                } else {
+                    FocusCamera(*card);
+                }
             }
         }
         if (Log().IsDebugEnabled() && card->model()) {

@@ -107,20 +107,49 @@ TEST_F(HeroAndThug, ANewSizeOfScreenOnTheCamerasWayStopsItOverTheGroundAheadAtTh
     EXPECT_FLOAT_EQ(camera.requiredSizeValue(), camera.originalSizeValue() * camera.MinZoomPrc());
 }
 
-TEST_F(HeroAndThug, AFighterChosenInThePlayersStepIsShownNearAndTheOpponentsStepFromTheWholeArea) {
+TEST_F(HeroAndThug, AViewThatThePlayerZoomedAndDraggedStandsThroughAChoiceAndAnArmedAttackUntilThePlayerActs) {
     CameraControl& camera = *view->cameraController;
-    const float near = camera.originalSizeValue() * camera.MinZoomPrc();
-    ASSERT_FLOAT_EQ(camera.requiredSizeValue(), near);
-    engine::Input::Current().Feed(engine::WheelInput{{0, -1}});
-    engine.Step(2, 1.0f / 30);
-    ASSERT_GT(camera.requiredSizeValue(), near) << "the wheel zooms out";
+    const float framed = camera.requiredSizeValue();
+    ASSERT_FALSE(camera.HeldByPlayer());
+    // Nearer than the hero and its foe need.
+    engine::Input::Current().Feed(engine::WheelInput{{0, 1}});
+    Settle();
+    const float chosen = camera.requiredSizeValue();
+    ASSERT_LT(chosen, framed) << "the wheel zooms in";
+    ASSERT_TRUE(camera.HeldByPlayer());
+    // And drags the view a little aside.
+    const engine::Vec2 before = camera.HolderPosition();
+    engine::Vec2 at{640, 360};
+    engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, at});
+    engine.Step(1, 1.0f / 30);
+    for (int i = 0; i < 5; ++i) {
+        at.X -= 8;
+        engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Move, at});
+        engine.Step(1, 1.0f / 30);
+    }
+    engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Release, at});
+    Settle();
+    ASSERT_GT((camera.HolderPosition() - before).Length(), 0.1f) << "the drag moves the view";
+    const engine::Vec2 place = camera.HolderPosition();
+    const auto stands = [&](const char* what) {
+        EXPECT_FLOAT_EQ(camera.requiredSizeValue(), chosen) << what;
+        EXPECT_LT((camera.HolderPosition() - place).Length(), 0.01f) << what;
+    };
     view->NextCard(hero);
     Settle();
-    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), near) << "the turn's flow zooms in on the fighter chosen";
+    stands("the fighter chosen again");
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    stands("an attack armed");
+    view->SetMovementState(true);
+    Settle();
+    stands("back to moving");
 
+    // Ending the turn is the player's act: the opponent's step is watched from the whole area.
     view->EndTurn(0);
     Settle();
     ASSERT_FALSE(view->IsMyStep());
+    EXPECT_FALSE(camera.HeldByPlayer());
     EXPECT_FLOAT_EQ(camera.requiredSizeValue(), camera.maxSizeValue());
 }
 
@@ -196,25 +225,24 @@ TEST_F(HeroAndThug, AFighterChosenOrInTheCamerasFocusStandsWholeInThePartOfTheVi
     EXPECT_GT(framed, 20);
 }
 
-TEST_F(HeroAndThug, AnArmedAttackFramesItsFoesWithTheShooterAtThePlayersZoomOrFurtherOutWhereTheyNeedTheRoom) {
+TEST_F(HeroAndThug, AnArmedAttackFramesItsFoesWithTheShooterAtTheZoomItHadOrFurtherOutWhereTheyNeedTheRoom) {
     CameraControl& camera = *view->cameraController;
     const engine::Camera& lens = *camera.mainCamera();
     camera.ScreenEdgeBuffer = 1;  // as the battle's scene has it
-    const engine::Rect clear = camera.ClearArea();
-    const auto shownClear = [&](std::int32_t id) {
+    const float near = camera.originalSizeValue() * camera.MinZoomPrc();
+    const auto shownIn = [&](const engine::Rect& area, std::int32_t id) {
         const engine::Vec3 feet = lens.WorldToScreenPoint(view->GetEntityByID(id)->GetNode().Position());
-        return clear.Contains({feet.X, feet.Y});
+        return area.Contains({feet.X, feet.Y});
     };
-    // With the whole view clear, the shooter and its foe fit at the zoom that the player's wheel chose: it stays.
-    engine::Input::Current().Feed(engine::WheelInput{{0, -1}});
-    engine.Step(2, 1.0f / 30);
-    const float chosen = camera.requiredSizeValue();
+    // With the whole view clear, the shooter and its foe fit at the zoom that the fighter's choice framed them at: it
+    // stays.
+    const float framed = camera.requiredSizeValue();
     view->SetCurrentAbility("RangedAttack");
     Settle();
-    ASSERT_EQ(camera.FocusedPositions().size(), 2u) << "the shooter and the foe in its reach";
-    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), chosen);
-    EXPECT_TRUE(shownClear(hero));
-    EXPECT_TRUE(shownClear(thug));
+    ASSERT_EQ(camera.FocusedPositions().size(), 2u) << "the shooter and its foe";
+    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), framed);
+    EXPECT_TRUE(shownIn(camera.ClearArea(), hero));
+    EXPECT_TRUE(shownIn(camera.ClearArea(), thug));
 
     // With controls that leave a narrow band, the two need more room: the view zooms out as far as they need.
     view->SetMovementState(true);
@@ -223,10 +251,61 @@ TEST_F(HeroAndThug, AnArmedAttackFramesItsFoesWithTheShooterAtThePlayersZoomOrFu
     const engine::Rect band = camera.ClearArea();
     view->SetCurrentAbility("RangedAttack");
     Settle();
-    EXPECT_GT(camera.requiredSizeValue(), camera.originalSizeValue() * camera.MinZoomPrc());
-    for (const std::int32_t id : {hero, thug}) {
-        const engine::Vec3 feet = lens.WorldToScreenPoint(view->GetEntityByID(id)->GetNode().Position());
-        EXPECT_TRUE(band.Contains({feet.X, feet.Y})) << id << " at " << feet.X << "," << feet.Y;
+    EXPECT_GT(camera.requiredSizeValue(), near);
+    for (const std::int32_t id : {hero, thug}) EXPECT_TRUE(shownIn(band, id)) << id;
+}
+
+/// The controls of the battle's screen at 921x518, the window that the game opens on a 1024x768 screen.
+std::vector<engine::Rect> HudAt921x518() {
+    std::vector<engine::Rect> scaled;
+    for (const engine::Rect& r : HudAt1280x720()) scaled.push_back({r.Min * (921.f / 1280), r.Max * (921.f / 1280)});
+    return scaled;
+}
+
+TEST_F(PlayerInput, AFighterChosenInThePlayersStepComesIntoTheClearAreaWithEveryLivingFoeHoweverFarApartTheyStand) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& location = maps.front();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {921, 518}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::Current() = {width, height};
+        Open(location, InputGame);
+        CameraControl& camera = *view->cameraController;
+        const auto* ground = scene->FindChild("Ground")->GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(ground);
+        camera.ShowGround(ground->WorldBounds().Min, ground->WorldBounds().Max, 4.5f);
+        camera.ScreenEdgeBuffer = 1;
+        camera.KeepClearOf(width == 1280 ? HudAt1280x720() : HudAt921x518());
+        // The hero in the middle, a foe at each end of the ground, and one near by.
+        const std::vector<Point> clear = ClearCells(location);
+        const auto extreme = [&](auto key) { return *std::ranges::max_element(clear, {}, key); };
+        const Point middle = clear[clear.size() / 2];
+        const std::int32_t hero = battle->Spawn({.Team = TeamId::Team1, .At = middle}).Id();
+        std::vector<std::int32_t> foes;
+        for (const Point at : {extreme([](Point p) { return p.X + p.Y; }), extreme([](Point p) { return -p.X - p.Y; }),
+                               extreme([](Point p) { return p.X - p.Y; })}) {
+            foes.push_back(battle->Spawn({.Team = TeamId::Team2, .At = at}).Id());
+        }
+        battle->Start();
+        CacheShippedLooks(*battle, *view);
+        PublishingSink sink(*battle);
+        ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+        view->NextCard(hero);
+        Settle();
+        const engine::Camera& lens = *camera.mainCamera();
+        const engine::Rect area = camera.ClearArea();
+        foes.push_back(hero);
+        for (const std::int32_t id : foes) {
+            const IDynamicObject& figure = *view->GetEntityByID(id);
+            const engine::Bounds body = figure.Renderer()->WorldBounds();
+            for (const engine::Vec3 corner : {body.Min, body.Max}) {
+                const engine::Vec3 at = lens.WorldToScreenPoint(corner);
+                EXPECT_TRUE(area.Contains({at.X, at.Y})) << id << " at " << at.X << "," << at.Y;
+            }
+        }
+        scene->DestroyNow();
+        scene = nullptr;
+        engine.Step(1, 1.0f / 30);
     }
 }
 
