@@ -1,7 +1,7 @@
 // A match against the bot at a person's pace, at three sizes of window (the second is the one that the game opens on a
 // 1024x768 screen): as each of the player's turns comes and whenever the player is about to press, every living foe
 // that shows and the fighter chosen stand whole on the screen where the battle's controls leave the view clear, with
-// the camera where the game left it.
+// the camera where the game left it; and a view that the player dragged stands through a choice of fighter.
 
 #include <algorithm>
 #include <optional>
@@ -162,7 +162,45 @@ protected:
         LookAtTheFight();
     }
 
+    /// The player drags the view a little aside and chooses another fighter that shows clear: the view stands as the
+    /// player left it, until the player acts.
+    void DragAndChoose() {
+        CameraControl& camera = *hud.View().cameraController;
+        const engine::Rect clear = camera.ClearArea();
+        const engine::Vec2 from = clear.Center();
+        if (!HudPlayer::IsPressable(from)) return;
+        const engine::Vec2 way{-clear.Width() * 0.1f, 0};
+        game.Press(from);
+        for (int move = 1; move <= 10; ++move) game.MoveTo(from + way * (static_cast<float>(move) / 10));
+        game.Step(5);
+        game.Release(from + way);
+        game.Wait(1);
+        if (!camera.HeldByPlayer()) {
+            ADD_FAILURE() << Size() << ", " << moment_ << ": the drag is not the player's view";
+            return;
+        }
+        const auto chosen = hud.BattleScreen().CurrentSelectedBattleEntity.Value();
+        for (const auto& mine : hud.Side(true)) {
+            // A fighter that does not show whole in the clear area is brought into it.
+            const auto box = Shown(mine->Id());
+            if (!mine->IsAlive() || !mine->HasTurn() || !mine->CanAct() || (chosen && chosen->Id() == mine->Id()) ||
+                !box || !clear.Contains(box->Min) || !clear.Contains(box->Max))
+                continue;
+            const engine::Vec2 place = camera.HolderPosition();
+            const float size = camera.requiredSizeValue();
+            if (!hud.SelectFighter(mine->Id())) continue;
+            game.Wait(1);
+            ++choicesInTheirView_;
+            EXPECT_LT((camera.HolderPosition() - place).Length(), 0.01f)
+                << Size() << ", " << moment_ << ": a choice moved the view that the player dragged";
+            EXPECT_FLOAT_EQ(camera.requiredSizeValue(), size)
+                << Size() << ", " << moment_ << ": a choice zoomed the view that the player dragged";
+            return;
+        }
+    }
+
     std::string moment_;
+    int choicesInTheirView_ = 0;
     engine::Vec2 size_;
     int looks_ = 0;
     int hidden_ = 0;
@@ -170,7 +208,8 @@ protected:
     bool shot_ = false;
 };
 
-TEST_P(ClearViewRoad, NoLivingFoeNorTheChosenFighterStandsUnderTheBattlesControlsAtAnyMomentOfThePlayersTurns) {
+TEST_P(ClearViewRoad,
+       EveryLivingFoeAndTheChosenFighterShowClearOfTheControlsThroughThePlayersTurnsAndADraggedViewStands) {
     const auto [width, height] = GetParam();
     size_ = {static_cast<float>(width), static_cast<float>(height)};
     game.Launch();
@@ -197,7 +236,10 @@ TEST_P(ClearViewRoad, NoLivingFoeNorTheChosenFighterStandsUnderTheBattlesControl
         ++turns;
         moment_ = fmt::format("turn {}, at its start", turns);
         // As the turn comes to the player, before anything is pressed.
-        if (AtRest()) LookAtTheFight();
+        if (AtRest()) {
+            LookAtTheFight();
+            DragAndChoose();
+        }
         moment_ = fmt::format("turn {}", turns);
         hud.PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
@@ -208,8 +250,10 @@ TEST_P(ClearViewRoad, NoLivingFoeNorTheChosenFighterStandsUnderTheBattlesControl
     RecordProperty("Looks", looks_);
     RecordProperty("Hidden", hidden_);
     RecordProperty("Dragged", dragged_);
+    RecordProperty("ChoicesInTheirView", choicesInTheirView_);
     EXPECT_GT(played.Moves + played.Attacks, 2) << "the squad played";
     EXPECT_GT(looks_, 5);
+    EXPECT_GT(choicesInTheirView_, 0) << "the player chose a fighter in a view of its own";
     WinByTheKeyUnlessWon();
 }
 
