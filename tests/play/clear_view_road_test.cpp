@@ -132,23 +132,29 @@ protected:
         if (looks_ % 8 == 1) game.Screenshot(fmt::format("play-clear-view-{}-{}", Size(), looks_));
     }
 
+    /// The battle still shows, in the player's step: a battle that ends meanwhile takes its view along.
+    bool InThePlayersStep() const {
+        return hud.IsInBattle() && game.Core().TacticalGameService.TacticalViewInstance.Get() &&
+               hud.BattleScreen().IsMineTurnNow.Value() && !hud.BattleScreen().IsMissionFinished();
+    }
+
     /// Whether the player's step waits for a press, the view at rest, the camera where the game left it.
     bool AtRest() {
-        if (!hud.IsInBattle() || !hud.BattleScreen().IsMineTurnNow.Value() || hud.BattleScreen().IsMissionFinished())
-            return false;
+        if (!InThePlayersStep()) return false;
         EXPECT_EQ(engine::Screen::Current().Size(), size_) << moment_;
         // What the last press started has played out, and the camera has eased for a moment after it; a new round's
         // banner, which stands across the middle for a moment, is let go by.
         hud.Quiet();
         // The screens may learn of the squad's turn before the view has shown the opponent's to its end.
-        for (int frame = 0; frame < 10 * Game::FramesPerSecond && !hud.View().IsMyStep(); ++frame) game.Step();
-        if (!hud.View().IsMyStep()) return false;
+        for (int frame = 0; frame < 10 * Game::FramesPerSecond && InThePlayersStep() && !hud.View().IsMyStep(); ++frame)
+            game.Step();
+        if (!InThePlayersStep() || !hud.View().IsMyStep()) return false;
         hud.Quiet();
         game.Step(Game::FramesPerSecond / 2);
         for (int frame = 0; frame < 10 * Game::FramesPerSecond && game.TryFind("UiBattleAdditionalInfoCanvas/Banner");
              ++frame)
             game.Step();
-        return true;
+        return InThePlayersStep() && hud.View().IsMyStep();
     }
 
     /// Before a press: where the player has dragged the view to bring a cell out from under the controls, it shows
@@ -190,6 +196,7 @@ protected:
             const float size = camera.requiredSizeValue();
             if (!hud.SelectFighter(mine->Id())) continue;
             game.Wait(1);
+            if (!InThePlayersStep()) return;
             ++choicesInTheirView_;
             EXPECT_LT((camera.HolderPosition() - place).Length(), 0.01f)
                 << Size() << ", " << moment_ << ": a choice moved the view that the player dragged";

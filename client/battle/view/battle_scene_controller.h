@@ -247,7 +247,7 @@ protected:
     /// In the player's step, the camera frames the player's fighter on turn with every living foe that shows, as at
     /// its choice and after what a presentation framed instead; a view that the player holds stands (`Frame`).
     void FrameTheFighterOnTurn();
-    /// The player acts: a view that the player dragged or zoomed gives way to the game's framing again.
+    /// The player acts: a view that the player dragged or zoomed gives way to the game's framing again, at once.
     void LetTheCameraGo();
     const scorvex::GameData* Data() const;
 

@@ -527,7 +527,11 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
 }
 
 void BattleSceneController::LetTheCameraGo() {
-    if (CameraControl* camera = cameraController.Get()) camera->LetGo();
+    CameraControl* camera = cameraController.Get();
+    if (!camera || !camera->HeldByPlayer()) return;
+    camera->LetGo();
+    // The game frames the fight again at once: an action that the world refuses plays nothing that would.
+    FrameTheFighterOnTurn();
 }
 
 void BattleSceneController::FrameTheFighterOnTurn() {

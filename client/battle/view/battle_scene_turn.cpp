@@ -97,7 +97,7 @@ void BattleSceneController::EndTurn(float delayBeforeEndTurn) {
     if (IsTurnOnShowOver()) return Log().Info("endTurn for a turn that is over");
     auto command = std::make_shared<EndTurnCommand>();
     command->Team = CurrentTeamID;
-    LetTheCameraGo();
+    if (CameraControl* camera = cameraController.Get()) camera->LetGo();
     if (commands_ && commands_->Check(*command) && commands_->TryExecute(Shared<TacticalCommand>(command))) {
         Log().Info("endTurn Executed");
         MessageBroker::Ui.Publish(UiBattleOnTurnIsEndEvent{});
