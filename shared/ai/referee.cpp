@@ -30,13 +30,9 @@ void Run(const CommandExecutor& execute, TCommand command) {
     execute(std::make_shared<TCommand>(std::move(command)));
 }
 
-// A playcard counts for the set of the skin it wears and for the set that lists its character, so that one in another
-// set's outfit counts for both.
 std::int32_t CountWearers(const PlaycardSkinSet& set, const BattleSquad& squad) {
     return static_cast<std::int32_t>(std::ranges::count_if(squad.Playcards, [&](const SpawnPlaycardCommand& playcard) {
-        return set.Skins.Find([&](const PlaycardSkinTemplate& skin) { return skin.Id == playcard.SkinTemplateId; }) ||
-               set.Playcards.Find(
-                   [&](const PlaycardTemplate& member) { return member.Id == playcard.PlaycardTemplateId; });
+        return set.HasMember(OrEmpty(playcard.PlaycardTemplateId), OrEmpty(playcard.SkinTemplateId));
     }));
 }
 

@@ -77,10 +77,16 @@ void UiBattlePrepareTribeBonuses::UpdatePlaycardEquipped(const std::vector<Share
             ++found->second;
         }
     };
+    // A fighter counts for the gang of the outfit he wears first, then for every other gang he is a member of, by the
+    // rule the battle counts by: his own gang's bonus stays with him in another gang's outfit.
     for (const auto& data : playcardToSet) {
         if (!data || !data->PlaycardComponent) continue;
-        count(skinSets.GetPlaycardComponentSkinSet(*data, true));
-        count(skinSets.GetPlaycardComponentSkinSet(*data, false));
+        const PlaycardSkinSet* first = skinSets.GetPlaycardComponentSkinSet(*data, true);
+        count(first);
+        const std::string& skin = data->CurrentSkinTemplate()->Id;
+        for (const PlaycardSkinSet& tribe : GameData().GetPlaycardSkinSets()) {
+            if (&tribe != first && tribe.HasMember(Dereference(data->PlaycardTemplate).Id, skin)) count(&tribe);
+        }
     }
 
     lines_.clear();

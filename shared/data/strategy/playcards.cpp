@@ -51,4 +51,9 @@ const ReadOnlyList<AbilityTemplate>* PlaycardSkinSet::FindBonuses(std::int32_t m
     return memberCount == 2 ? &TwoSkinBonuses : nullptr;
 }
 
+bool PlaycardSkinSet::HasMember(std::string_view playcardTemplateId, std::string_view skinTemplateId) const {
+    return Skins.Find([&](const PlaycardSkinTemplate& skin) { return skin.Id == skinTemplateId; }) ||
+           Playcards.Find([&](const PlaycardTemplate& member) { return member.Id == playcardTemplateId; });
+}
+
 }  // namespace scorvex

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -129,6 +130,10 @@ struct PlaycardSkinSet final : Document {
     std::vector<EffectInfo> GetEffectInfos() const;
     /// The abilities that each member gets in a team with so many members; null below two.
     const ReadOnlyList<AbilityTemplate>* FindBonuses(std::int32_t memberCount) const;
+    /// Whether a playcard of this template wearing this skin is a member: it wears one of the set's skins, or the set
+    /// lists its template whatever it wears, so that one in another set's skin is a member of both, however few items
+    /// it has. The squad's screen and the battle count members by this one rule.
+    bool HasMember(std::string_view playcardTemplateId, std::string_view skinTemplateId) const;
 };
 
 /// The step of a playcard from level `Id` to the next. A level without a row is the top one.

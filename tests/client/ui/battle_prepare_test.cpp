@@ -8,6 +8,7 @@
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
@@ -86,6 +87,34 @@ TEST_F(BattlePrepareTest, AFullSquadShowsItsLevelCarAndTribeBonus) {
     Ui.Screenshot("battle-prepare-car-bonuses");
     prepare.Car().TryToChangeMode();
     EXPECT_EQ(prepare.Car().CurrentMode(), UiBattlePrepareCarElement::Mode::CarIcon);
+}
+
+TEST_F(BattlePrepareTest, AFighterInAnotherGangsOutfitCountsForBothGangsAsInTheBattle) {
+    Start();
+    // Ivan, of the harbour rats, in the outfit of the iron line, with none of his five items fitted.
+    Player.Give({{"IvanCaptainSkin", 1}});
+    auto& items = Player.Helpers().Items;
+    EquipItemCommand wear;
+    wear.PlaycardItemId = items.GetItem(items.List("Ivan").First()).Id;
+    wear.ItemId = items.GetItem(items.List("IvanCaptainSkin").First()).Id;
+    wear.Slot = ItemSlot::Skin;
+    Player.Run(wear);
+    Open();
+    auto squad = std::make_shared<SquadData>();
+    const std::vector<std::string> fighters = {"Ivan", "VovevAvuvi", "Ludmila", "Bishop"};
+    for (std::size_t slot = 0; slot < fighters.size(); ++slot) {
+        squad->Squad[slot] = Core().ItemsCache->PlaycardCardsData.At(fighters[slot]);
+    }
+    ASSERT_EQ(squad->Squad[0]->CurrentSkinTemplate()->Id, "IvanCaptainSkin");
+    StateParameters().SquadData.Set(squad);
+    Prepare().SquadWasUpdated();
+    Settle();
+
+    // He keeps his own gang's count of four, as the battle grants it, and is one of the iron line, which is no bonus.
+    const auto& bonuses = Prepare().TribeBonuses();
+    ASSERT_EQ(bonuses.Lines().size(), 1u);
+    EXPECT_EQ(bonuses.Lines().front().CurrentTribePower, UiBattlePrepareTribeBonuses::TribePower::PowerOfFour);
+    EXPECT_EQ(bonuses.ShownTexts().front(), "Dockers who are hard to sink.\n(4/4) Health : +15%");
 }
 
 TEST_F(BattlePrepareTest, EmptyPlacesInviteAFighterAndAreRefusedInMultiplayer) {

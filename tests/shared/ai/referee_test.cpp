@@ -50,8 +50,7 @@ SpawnPlaycardCommand Fighter(std::string playcard, std::string skin, std::size_t
     return spawn;
 }
 
-// An outfit of another gang counts its wearer there; for his own gang he counts only fully equipped, as the squad's
-// screen shows it.
+// An outfit of another gang counts its wearer there and still for his own gang, however few items he wears.
 TEST(RefereeTest, AnOutfitCountsItsWearerForItsGangAndAlsoForHisOwn) {
     const auto bob = Fighter("Bob", "RatSkin");
     const auto tom = Fighter("Tom", "RatSkin");
