@@ -10,6 +10,7 @@
 #include "client/screens/battle/single_battle_prepare_state.h"
 #include "client/screens/battle/squad_select_states.h"
 #include "client/screens/battle/start_single_battle_canvas.h"
+#include "client/screens/battle/tribe_bonuses.h"
 #include "client/screens/hub/hub_state.h"
 #include "client/screens/items/item_list.h"
 #include "client/screens/items/item_select_canvas.h"
@@ -17,7 +18,13 @@
 #include "client/screens/rewards/reward_states.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_data.h"
+#include "shared/commands/strategy/squad_commands.h"
+#include "shared/data/battle/abilities.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/world/identity.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "shared/world/tactical/ability.h"
 #include "shared/world/tactical/move_graph.h"
 #include "tests/play/play_fixture.h"
 
@@ -267,6 +274,113 @@ TEST_F(CampaignRoad, ACampaignMissionsSquadIsChosenAndAnItemBoughtComparedAndFit
 TEST_F(CampaignRoad, ACampaignMissionIsStartedOnTheServerFoughtOutOnTheHudAndItsRewardCollectedOnTheMap) {
     ASSERT_NO_FATAL_FAILURE(ChooseTheSquad(false));
     PlayTheMissionAndCollectItsReward("campaign");
+}
+
+TEST_F(CampaignRoad, TheGangBonusShownBeforeAMissionIsTheOneItsBattleGrantsWithAnOutfitOfAnotherGangWorn) {
+    LaunchWithCheats();
+    ASSERT_NO_FATAL_FAILURE(WinTheTutorialsMissions());
+    // The debug menu gives Ivan's outfit of the iron line, and he wears it with none of his items fitted.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    ASSERT_TRUE(PressCheat(game, "Items", "captain", "IvanCaptainSkin", "+1")) << "the row of the outfit";
+    player.CloseRewards();
+    while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+    }
+    const auto& items = player.World().Items;
+    EquipItemCommand wear;
+    wear.PlaycardItemId = items.GetItem(items.List("Ivan").First()).Id;
+    wear.ItemId = items.GetItem(items.List("IvanCaptainSkin").First()).Id;
+    wear.Slot = ItemSlot::Skin;
+    ASSERT_TRUE(game.Core().StrategyGameService.TryExecute(std::move(wear)));
+    game.WaitUntilSynced();
+    ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
+    ASSERT_NO_FATAL_FAILURE(FillTheSquad(false));
+
+    // What the squad's screen shows: each gang with its count.
+    const GameData& data = game.Core().GameData();
+    std::map<std::string, std::int32_t> shown;
+    for (const auto& line : game.Get<UiBattlePrepareCanvas>().TribeBonuses().Lines()) {
+        const PlaycardSkinSet* gang = data.GetPlaycardSkinSets().Find(
+            [&](const PlaycardSkinSet& set) { return set.DisplayName.Value() == line.TribeName; });
+        ASSERT_NE(gang, nullptr) << line.TribeName;
+        shown[gang->Id] = static_cast<std::int32_t>(line.CurrentTribePower);
+    }
+    ASSERT_FALSE(shown.empty()) << "the squad earns a gang bonus";
+    player.Shoot("campaign-squad-outfit");
+
+    // What the battle grants: each gang's bonus for that count to the fighters of the squad, and nothing more.
+    player.Go("UiStartSingleBattleCanvas/BattleButton");
+    game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 120);
+    game.Settle();
+    hud.Quiet();
+    std::map<std::string, std::set<std::string>> granted;
+    bool ivanInTheOutfit = false;
+    for (const BattleEntityRef& fighter : hud.Side(true)) {
+        ivanInTheOutfit = ivanInTheOutfit || OrEmpty(fighter->Playcard()->SkinTemplateId) == "IvanCaptainSkin";
+        for (const auto& ability : *fighter->Abilities()) {
+            if (ability->ProvidedBy && ability->ProvidedBy->Type == IdentityType::SkinSet) {
+                granted[ability->ProvidedBy->Id].insert(ability->TemplateId);
+            }
+        }
+    }
+    EXPECT_TRUE(ivanInTheOutfit) << "Ivan fights in the outfit";
+    std::map<std::string, std::set<std::string>> expected;
+    for (const auto& [gang, members] : shown) {
+        for (const auto& bonus : *data.GetPlaycardSkinSet(gang).FindBonuses(members)) expected[gang].insert(bonus.Id);
+    }
+    EXPECT_EQ(granted, expected) << "the battle's gang bonuses are the ones shown before it";
+    ExpectNoErrors("the mission with the outfit");
+}
+
+TEST_F(CampaignRoad, AMissionGivenUpInTheEnemysTurnAsksFirstAndEndsInDefeatAlsoAfterARestart) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSquad(false));
+    player.Go("UiStartSingleBattleCanvas/BattleButton");
+    game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 120);
+    game.Settle();
+    hud.Quiet();
+
+    // The surrender is offered while the enemy plays; the player's own turns are ended to reach it, and it is asked
+    // in each of the enemy's turns, at its start and while the enemy acts.
+    const auto askToSurrender = [&](std::string_view when, double after) {
+        auto& state = hud.BattleScreen();
+        game.WaitUntil(
+            fmt::format("the surrender button {}", when),
+            [&] {
+                if (state.IsMineTurnNow.Value() && game.TryFind("UiBattleStrategyCanvas/EndTurn")) {
+                    hud.Press("UiBattleStrategyCanvas/EndTurn");
+                }
+                return !state.IsMineTurnNow.Value() && game.TryFind("UiBattleStrategyCanvas/RunAway") != nullptr;
+            },
+            90);
+        game.Wait(after);
+        if (!game.TryFind("UiBattleStrategyCanvas/RunAway")) return false;
+        player.Go("UiBattleStrategyCanvas/RunAway");
+        EXPECT_TRUE(game.TryFind("UiPopupCanvas/Buttons/OkButton")) << "the surrender's question " << when;
+        return game.TryFind("UiPopupCanvas/Buttons/OkButton") != nullptr;
+    };
+    for (const double after : {0.0, 1.0, 2.5}) {
+        if (!askToSurrender(fmt::format("after {} s", after), after)) continue;
+        game.Click("UiPopupCanvas/Buttons/CancelButton");
+        game.Settle();
+        ASSERT_TRUE(IsAt<UiBattleState>()) << "a no keeps the mission";
+        hud.Quiet();
+    }
+    ExpectNoErrors("the surrender's questions");
+
+    // After a restart the mission is taken up again, and a yes gives it up: the defeat's title, and the server's
+    // battle is over.
+    RestartIntoTheWaitForTheBattle();
+    game.WaitUntil("the mission's screen again", [&] { return IsAt<UiBattleState>(); }, 120);
+    game.Settle();
+    hud.Quiet();
+    ASSERT_TRUE(askToSurrender("after the restart", 0.5));
+    player.Shoot("campaign-surrender");
+    player.Accept();
+    game.WaitUntil("the defeat", [&] { return IsAt<UiBattleRewardState>(); }, 30);
+    ShootTheEndTitle("campaign-surrender-defeat", "Defeat");
+    game.Settle();
+    EXPECT_FALSE(player.World().Battle.Find()) << "the server has ended the battle";
+    ExpectNoErrors("the defeat");
 }
 
 TEST_F(CampaignRoad, AfterARestartAMissionsCarIsChosenThroughItsButtonAndTheMissionPlayedToItsReward) {
