@@ -155,9 +155,14 @@ void Player::UpdateSeason() {
     const auto* league = season ? Helpers().Leagues.FindLeagueForScore(*season) : nullptr;
     if (!league || league->Id == Helpers().Player.League()) return;
     const auto change = Share(ChangeSeasonAndLeagueCommand(season->Id));
-    if (CanExecute(*change)) {
-        ExecuteAndNotify<PlayerLeagueChangedEvent>(change, NotificationMessageType::LeagueChanged);
-    }
+    if (!CanExecute(*change)) return;
+    // A gang that has never been in a league starts in one: that is no change to announce, unless its entry brings a
+    // reward.
+    const bool isStart = IsNullOrEmpty(Helpers().Player.League()) && IsNullOrEmpty(Helpers().Player.BestLeagueId());
+    ExecuteAndNotify<PlayerLeagueChangedEvent>(
+        change, NotificationMessageType::LeagueChanged, [isStart](const PlayerLeagueChangedEvent& changed) {
+            return !isStart || (changed.FirstEntryReward && !changed.FirstEntryReward->empty());
+        });
 }
 
 void Player::CloseSeason() {
@@ -176,10 +181,11 @@ void Player::CloseSeason() {
 
 /// The notification carries the command's own event.
 template <class Event>
-void Player::ExecuteAndNotify(const Shared<Command>& command, NotificationMessageType type) {
+void Player::ExecuteAndNotify(const Shared<Command>& command, NotificationMessageType type,
+                              const std::function<bool(const Event&)>& isNews) {
     const auto events = RunOrRepair(command).Context->Events;
     const auto event = std::ranges::find_if(events, [](const AnyRecord& raised) { return raised.Is<Event>(); });
-    if (event == events.end()) return Commit();
+    if (event == events.end() || (isNews && !isNews(event->template Get<Event>()))) return Commit();
 
     api::PlayerNotificationAddedEvent added;
     Commit([&] { added.message = realm_.Storage.AddNotification(AccountId, type, *event); });

@@ -43,7 +43,8 @@ private:
     void Commit(const std::function<void()>& alsoStore = {});
     void CloseSeason();
     template <class Event>
-    void ExecuteAndNotify(const Shared<Command>& command, api::NotificationMessageType type);
+    void ExecuteAndNotify(const Shared<Command>& command, api::NotificationMessageType type,
+                          const std::function<bool(const Event&)>& isNews = {});
 
     Realm& realm_;
     HostedWorld world_;

@@ -218,6 +218,8 @@ TEST_F(StandinCity, MovesAPlayerWhoseOwnCommandsBringEnoughScoreToTheNextLeague)
     auto& device = NewPlayer();
     ASSERT_EQ(device.Helpers().Player.League(), "Bronze");
     const auto before = Feed(device).size();
+    ASSERT_EQ(before, 1u) << "the first league gives a reward on entry, which is news";
+    EXPECT_EQ(Feed(device)[0].Type, NotificationMessageType::LeagueChanged);
 
     device.City->CommandProcessor->Execute(AddItemCheatCommand("Score", 40));
     Sync(device);
@@ -231,6 +233,36 @@ TEST_F(StandinCity, MovesAPlayerWhoseOwnCommandsBringEnoughScoreToTheNextLeague)
     const auto news = Feed(device);
     ASSERT_EQ(news.size(), before + 1);
     EXPECT_EQ(news.back().Type, NotificationMessageType::LeagueChanged);
+    EXPECT_THAT(ServerErrors(), IsEmpty());
+}
+
+TEST_F(StandinCity, PlacesAGangThatHasReachedTheSeasonsLevelInItsFirstLeagueWithoutANotice) {
+    options_.Cheats = true;
+    UseGameData(LateSeasonsGameJson());
+    auto& device = NewPlayer();
+    EXPECT_EQ(device.Helpers().Player.League(), Text()) << "below the seasons' level";
+
+    // Its own command raises the gang to the seasons' level; at its next start it is in the first league, with no
+    // notice, since it was in no league before and its entry brings nothing.
+    const auto& items = device.Helpers().Items;
+    device.City->CommandProcessor->Execute(
+        UpgradePlaycardCheatCommand(items.GetItem(items.List("Ivan").First()).Id, 2));
+    Sync(device);
+    LogIn(device);
+    ASSERT_EQ(device.Helpers().Player.League(), "Bronze");
+    EXPECT_EQ(device.Helpers().Player.Season(), "Winter");
+    EXPECT_THAT(Feed(device), IsEmpty());
+    const auto table = *Await(device.Rest->GetRatings("Winter", "Bronze"))->Ratings;
+    ASSERT_EQ(table.size(), 1u) << "the league's table lists it";
+    EXPECT_EQ(table[0].AccountId, device.Session->AccountId);
+
+    // A later change of league is news.
+    device.City->CommandProcessor->Execute(AddItemCheatCommand("Score", 150));
+    Sync(device);
+    StepUntil([&] { return device.Helpers().Player.League() == Text("Silver"); });
+    const auto news = Feed(device);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].Type, NotificationMessageType::LeagueChanged);
     EXPECT_THAT(ServerErrors(), IsEmpty());
 }
 

@@ -83,6 +83,14 @@ const std::string& SmallGameJson() {
     return json;
 }
 
+const std::string& LateSeasonsGameJson() {
+    static const auto json = CompileGameData(
+        {EconomyGame, KnownAbilities, Gunplay, OpenYard(),
+         "SeasonSettings: {Id: 0, RequiredGangLevel: 5}\nLeague: [{Id: Bronze, FirstEntryRewards: []}]"},
+        {.FormulaTypes = &WorldFormulaTypes()});
+    return json;
+}
+
 namespace {
 
 /// Game phases of a day with halts of two hours, from the midnight before the fixture's clock starts.

@@ -20,6 +20,9 @@ namespace scorvex::test {
 
 /// The economy's small game, with pistols that reach across the map and kill with one shot.
 const std::string& SmallGameJson();
+/// The same, where the seasons open to a gang of level 5, one above a new account's, and the first league gives nothing
+/// on entry.
+const std::string& LateSeasonsGameJson();
 /// The same with one tournament, which runs when the clock starts.
 const std::string& TournamentGameJson();
 /// The same tournament, for gang levels 6 and 7 and from 10 on.
