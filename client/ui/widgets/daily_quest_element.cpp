@@ -35,7 +35,7 @@ void PlayClaimSound() { NewSoundManager::Instance().PlaySound(sound::SoundEventU
 
 SCORVEX_COMPONENT(UiDailyQuestElement, UiCanvasElement, progressGroup_, title_, description_, progressText_,
                   progressImage_, questImage_, rewardIconLabel_, rewardIconLabelCompleted_, completeQuestButton_,
-                  glowTubeImage_)
+                  glowTubeImage_, moreRewardIconLabels_, moreRewardIconLabelsCompleted_)
 
 DailyQuestImage UiDailyQuestElement::GetImageType(const DailyQuest& quest) {
     static constexpr std::pair<std::string_view, DailyQuestImage> byEvent[] = {
@@ -71,7 +71,9 @@ void UiDailyQuestElement::SetQuest(const Entity& questEntity) {
     title_->Text = quest.Title.Value();
     description_->Text = quest.Description.Value();
     if (quest.Reward.empty()) throw InvalidOperationException("The daily quest " + quest.Id + " has no reward.");
-    UpdateReward(quest.Reward[0].Item->Id, std::to_string(quest.Reward[0].QuantityMax));
+    std::vector<std::pair<std::string, std::int32_t>> rewards;
+    for (const auto& reward : quest.Reward) rewards.emplace_back(reward.Item->Id, reward.QuantityMax);
+    UpdateReward(rewards, "The daily quest " + quest.Id);
 }
 
 void UiDailyQuestElement::SetAchievement(const Achievement& achievement) {
@@ -85,7 +87,9 @@ void UiDailyQuestElement::SetAchievement(const Achievement& achievement) {
     description_->Text = achievement.Description.Value();
     const auto rewards = city.BuffHelper.GetAchievementReward(achievement);
     if (rewards.empty()) throw InvalidOperationException("The achievement " + achievement.Id + " has no reward.");
-    UpdateReward(rewards[0].Item()->Id, std::to_string(rewards[0].QuantityMax()));
+    std::vector<std::pair<std::string, std::int32_t>> shown;
+    for (const auto& reward : rewards) shown.emplace_back(reward.Item()->Id, reward.QuantityMax());
+    UpdateReward(shown, "The achievement " + achievement.Id);
 }
 
 void UiDailyQuestElement::LoadImage(DailyQuestImage image) {
@@ -93,11 +97,25 @@ void UiDailyQuestElement::LoadImage(DailyQuestImage image) {
     ShowWhenLoaded(*questImage_, UiResourcesHelper::LoadAsync("UiGraphics/DailyQuests/" + EnumName(image)));
 }
 
-void UiDailyQuestElement::UpdateReward(std::string_view itemTemplateId, std::string quantity) {
-    const PictureRef icon = UiResourcesHelper::LoadFlatIcon(itemTemplateId, false);
-    for (const auto& label : {rewardIconLabel_, rewardIconLabelCompleted_}) {
-        label->SetSprite(icon);
-        label->SetText(quantity);
+void UiDailyQuestElement::UpdateReward(const std::vector<std::pair<std::string, std::int32_t>>& rewards,
+                                       std::string_view owner) {
+    const auto show = [](UiIconLabel& label, const std::pair<std::string, std::int32_t>& reward) {
+        label.SetSprite(UiResourcesHelper::LoadFlatIcon(reward.first, false));
+        label.SetText(std::to_string(reward.second));
+    };
+    show(*rewardIconLabel_, rewards.front());
+    show(*rewardIconLabelCompleted_, rewards.front());
+    // The claim pays them all, so the row shows them all, as far as it has room.
+    for (const auto* labels : {&moreRewardIconLabels_, &moreRewardIconLabelsCompleted_}) {
+        for (std::size_t i = 0; i < labels->size(); ++i) {
+            UiIconLabel& label = *(*labels)[i];
+            label.GetNode().SetActive(i + 1 < rewards.size());
+            if (i + 1 < rewards.size()) show(label, rewards[i + 1]);
+        }
+    }
+    if (rewards.size() > moreRewardIconLabels_.size() + 1) {
+        UiCanvas().Log().Warn(fmt::format("{} pays {} rewards; its row shows {}", owner, rewards.size(),
+                                          moreRewardIconLabels_.size() + 1));
     }
 }
 

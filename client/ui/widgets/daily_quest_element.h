@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "client/ui/widgets/labels.h"
 #include "engine/ui/controls.h"
@@ -38,7 +42,9 @@ public:
 private:
     void OnFirstFrame() override;
     void LoadImage(DailyQuestImage image);
-    void UpdateReward(std::string_view itemTemplateId, std::string quantity);
+    /// Every reward that the claim pays, each with its icon and amount: the first in the two labels named for it, the
+    /// others in the labels that follow them.
+    void UpdateReward(const std::vector<std::pair<std::string, std::int32_t>>& rewards, std::string_view owner);
     void CompleteDailyQuest();
     void CompleteAchievement();
 
@@ -50,6 +56,8 @@ private:
     engine::Handle<engine::Image> questImage_;
     engine::Handle<UiIconLabel> rewardIconLabel_;
     engine::Handle<UiIconLabel> rewardIconLabelCompleted_;
+    std::vector<engine::Handle<UiIconLabel>> moreRewardIconLabels_;
+    std::vector<engine::Handle<UiIconLabel>> moreRewardIconLabelsCompleted_;
     engine::Handle<engine::Button> completeQuestButton_;
     engine::Handle<engine::Graphic> glowTubeImage_;
 

@@ -2,6 +2,9 @@
 
 #include "shared/data/strategy/quests.h"
 
+#include <functional>
+#include <map>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -95,31 +98,42 @@ TEST_F(QuestsTest, TheCountdownShowsTheTimeToTheNextQuestsAndNothingBelowZero) {
     EXPECT_EQ(Title(0), Core().GameData().GetDailyQuest(QuestIds()[0]).Title.Value());
 }
 
-TEST_F(QuestsTest, AFinishedQuestOffersItsRewardAndTheClaimGrantsWhatTheRowShows) {
+TEST_F(QuestsTest, AFinishedQuestOffersItsRewardsAndTheClaimGrantsWhatTheRowShows) {
     StartClient();
     const auto ids = QuestIds();
     ASSERT_FALSE(ids.empty());
     const auto& quest = Core().GameData().GetDailyQuest(ids[0]);
+    ASSERT_GE(quest.Reward.size(), 2u) << "a quest that pays two things";
     SetCounter(quest.Id, quest.CountToComplete);
     Open();
     auto& row = Quests().Rows()[0]->GetNode();
     EXPECT_TRUE(row.FindChild("Claim")->IsActiveSelf());
     EXPECT_FALSE(row.FindChild("Progress")->IsActiveSelf());
-    const std::string shown = row.FindChild("Claim/Reward/Text")->GetComponent<engine::Label>()->Text;
-    EXPECT_EQ(shown, std::to_string(quest.Reward[0].QuantityMax));
+    // The amounts that the claim button shows, in its order.
+    std::vector<std::string> shown;
+    const std::function<void(const engine::Node&)> collect = [&](const engine::Node& node) {
+        if (!node.IsActive()) return;
+        if (const auto* label = node.GetComponent<engine::Label>()) shown.push_back(label->Text);
+        for (const engine::Node* child : node.Children()) collect(*child);
+    };
+    collect(*row.FindChild("Claim/Reward"));
     Ui.Screenshot("quests-claim");
 
     // Offline the claim is refused: nothing is granted and the row still offers it.
-    const std::string item = quest.Reward[0].Item->Id;
-    const auto before = Player.Quantity(item);
+    std::map<std::string, std::int32_t> before;
+    for (const auto& reward : quest.Reward) before[reward.Item->Id] = Player.Quantity(reward.Item->Id);
     Ui.Click(*row.FindChild("Claim"));
     Settle();
-    EXPECT_EQ(Player.Quantity(item), before);
+    for (const auto& [item, count] : before) EXPECT_EQ(Player.Quantity(item), count) << item;
     EXPECT_TRUE(row.FindChild("Claim")->IsActiveSelf());
 
-    // Where it runs, it grants the amount shown, and the screen drops the quest.
+    // Where it runs, it grants each amount shown, and nothing that the row does not show; the screen drops the quest.
     Player.Run(CompleteDailyQuestsCommand(quest.Id));
-    EXPECT_EQ(std::to_string(Player.Quantity(item) - before), shown);
+    std::vector<std::string> granted;
+    for (const auto& reward : quest.Reward) {
+        granted.push_back(std::to_string(Player.Quantity(reward.Item->Id) - before.at(reward.Item->Id)));
+    }
+    EXPECT_EQ(shown, granted);
     Quests().UpdateQuests();
     EXPECT_NE(Title(0), quest.Title.Value());
 }
@@ -146,7 +160,7 @@ TEST_F(QuestsTest, LooksFinishedAtEverySizeAndInBothLanguages) {
     SetCounter(ids[0], Core().GameData().GetDailyQuest(ids[0]).CountToComplete);
     SetCounter(ids[2], 3);
     for (const auto* language : {"en", "ru"}) {
-        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}, {900, 1400}}) {
             Ui.Resize(width, height);
             Open(language);
             Ui.Screenshot(fmt::format("quests-{}-{}x{}", language, width, height));
