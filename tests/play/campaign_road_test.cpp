@@ -333,11 +333,24 @@ TEST_F(CampaignRoad, TheGangBonusShownBeforeAMissionIsTheOneItsBattleGrantsWithA
 }
 
 TEST_F(CampaignRoad, AMissionGivenUpInTheEnemysTurnAsksFirstAndEndsInDefeatAlsoAfterARestart) {
-    ASSERT_NO_FATAL_FAILURE(ChooseTheSquad(false));
+    // The second mission, Wash Day, once the debug menu has won the first.
+    LaunchWithCheats();
+    ASSERT_NO_FATAL_FAILURE(WinTheTutorialsMissions());
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    ASSERT_TRUE(PressCheat(game, "Missions", "", "chapter", "Mission01_1"));
+    game.Step(3);
+    player.CloseRewards();
+    while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
+    ASSERT_NO_FATAL_FAILURE(FillTheSquad(false));
     player.Go("UiStartSingleBattleCanvas/BattleButton");
     game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 120);
     game.Settle();
     hud.Quiet();
+    const auto& start = game.Core().TacticalGameService.BattleInfo.BattleInitializationEvent;
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->MissionTemplateId, Text("Mission01_2"));
 
     // The surrender is offered while the enemy plays; the player's own turns are ended to reach it, and it is asked
     // in each of the enemy's turns, at its start and while the enemy acts.
@@ -358,13 +371,16 @@ TEST_F(CampaignRoad, AMissionGivenUpInTheEnemysTurnAsksFirstAndEndsInDefeatAlsoA
         EXPECT_TRUE(game.TryFind("UiPopupCanvas/Buttons/OkButton")) << "the surrender's question " << when;
         return game.TryFind("UiPopupCanvas/Buttons/OkButton") != nullptr;
     };
+    int asked = 0;
     for (const double after : {0.0, 1.0, 2.5}) {
         if (!askToSurrender(fmt::format("after {} s", after), after)) continue;
+        ++asked;
         game.Click("UiPopupCanvas/Buttons/CancelButton");
         game.Settle();
         ASSERT_TRUE(IsAt<UiBattleState>()) << "a no keeps the mission";
         hud.Quiet();
     }
+    EXPECT_GE(asked, 2) << "asked in more than one of the enemy's turns";
     ExpectNoErrors("the surrender's questions");
 
     // After a restart the mission is taken up again, and a yes gives it up: the defeat's title, and the server's
