@@ -211,11 +211,20 @@ void DocumentReader::CreateField(Document& record, const SchemaField& field, con
             break;
         }
         case FieldKind::ReferenceList: {
+            // Each object listed is a reference of its own, repeated or not, so a list is not keyed by id first.
             ValueList ids;
-            forEachElement([&](const ValueMap& reference) {
+            const auto add = [&](const Value& element) {
                 // A reference without an id would stand in the list as a hole that every reader of it trips on.
-                if (const Value* id = reference.Find("Id"); id && !id->IsNull()) ids.push_back(*id);
-            });
+                const ValueMap* reference = element.If<ValueMap>();
+                if (const Value* id = reference ? reference->Find("Id") : nullptr; id && !id->IsNull()) {
+                    ids.push_back(*id);
+                }
+            };
+            if (object) {
+                for (const auto& [key, element] : *object) add(element);
+            } else if (const ValueList* listed = value->If<ValueList>()) {
+                for (const Value& element : *listed) add(element);
+            }
             target.Cast<DocumentList>().AssignReferences(std::move(ids));
             break;
         }
