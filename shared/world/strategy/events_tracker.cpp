@@ -98,12 +98,14 @@ void EventsTracker::HandleEvent(const TrackedEvents& eventObj, const IServicePro
                                 std::vector<AnyOf<IEvent>>& events) {
     const auto& gameData = services.Get<GameData>();
     for (auto& [key, tracker] : enabledEventTrackers_) {
+        // The counter as it stood, read first: a counter that takes the answer in place of its value would
+        // otherwise report that it came from 0 (its value less the answer).
+        const auto before = tracker.Value();
         const auto delta = HandleOrLog(tracker, eventObj, services);
         if (delta == 0) continue;
 
         const auto value = tracker.Value();
-        events.push_back(EventTrackerCounterChangedEvent{
-            .EventTrackerId = key, .OldValue = WrappingSubtract(value, delta), .NewValue = value});
+        events.push_back(EventTrackerCounterChangedEvent{.EventTrackerId = key, .OldValue = before, .NewValue = value});
         if (tracker.IsDailyQuest()) {
             const auto& quest = gameData.GetDailyQuest(tracker.TemplateId);
             events.push_back(ProgressEvent<DailyQuestProgressChangedEvent>(quest, value));

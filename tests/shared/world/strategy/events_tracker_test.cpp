@@ -52,6 +52,10 @@ TEST(EventsTracker, SeesTheGangLevelThatACommandChanged) {
     EXPECT_EQ(account.EventNames(),
               "PlaycardAdded ItemsChanged GangLevelChanged EventTrackerCounterChanged AchievementProgressChanged");
     EXPECT_EQ(account.Player().GangLevel, 5);
+    // The counter takes the answer in place of its value, and the event tells what it held before.
+    const auto& changed = account.Last<EventTrackerCounterChangedEvent>();
+    EXPECT_EQ(changed.OldValue, 2);
+    EXPECT_EQ(changed.NewValue, 5);
     EXPECT_EQ(account.Helpers().Player.GetAchievementCounterValue("Gang"), 5);
     EXPECT_EQ(account.Helpers().Player.GetAchievementProgress("Gang"), 0.5f);
 }
