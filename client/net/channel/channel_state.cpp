@@ -41,7 +41,7 @@ std::shared_ptr<WebSocketConnection> ChannelState::CurrentConnection() const {
 
 void ChannelState::Resume(const std::shared_ptr<WebSocketConnection>& connection, std::int32_t lastKnownMessageNumber) {
     UpdateActivityTime();
-    ResendMessagesTo(lastKnownMessageNumber, connection->SendQueue, OutWindow.LastMessageNumber());
+    ResendMessagesTo(lastKnownMessageNumber, connection->SendQueue);
     PingReceiveTime = Clock::UtcNow();
     webSocketConnection_ = connection;
 }
@@ -88,8 +88,7 @@ void ChannelState::OnPing(const api::PingRequest* pingRequest) {
 
     const api::PongResponse pong{.LastReceivedMessageNumber = InWindow.LastMessageNumber()};
     connection->SendQueue.Enqueue({.Type = MessageType::Pong, .Content = AnyRecord(pong)});
-    // What this connection has yet to write still waits in its queue: a copy of that would only go out twice.
-    ResendMessagesTo(received, connection->SendQueue, connection->LastWrittenNumber());
+    ResendMessagesTo(received, connection->SendQueue);
 }
 
 void ChannelState::OnClose(const Value& message) {
@@ -98,10 +97,9 @@ void ChannelState::OnClose(const Value& message) {
     if (const auto connection = CurrentConnection()) connection->Disconnect();
 }
 
-void ChannelState::ResendMessagesTo(std::int32_t lastKnownMessageNumber, AsyncQueue<MessageEnvelope>& outMessages,
-                                    std::int32_t lastWrittenMessageNumber) {
+void ChannelState::ResendMessagesTo(std::int32_t lastKnownMessageNumber, AsyncQueue<MessageEnvelope>& outMessages) {
     OutWindow.Acknowledge(lastKnownMessageNumber);
-    const auto last = std::min(lastWrittenMessageNumber, OutWindow.LastMessageNumber());
+    const auto last = OutWindow.LastMessageNumber();
     if (last <= OutWindow.FirstMessageNumber()) return;
 
     Log.DebugFormat(

@@ -44,9 +44,8 @@ private:
     void OnNumberedMessage(const api::MessageEnvelope& envelope);
     void OnPing(const api::PingRequest* pingRequest);
     void OnClose(const Value& message);
-    /// Acknowledges up to the first number, and queues again the envelopes after it up to the second.
-    void ResendMessagesTo(std::int32_t lastKnownMessageNumber, AsyncQueue<api::MessageEnvelope>& outMessages,
-                          std::int32_t lastWrittenMessageNumber);
+    /// Acknowledges up to the number, and queues again every envelope after it.
+    void ResendMessagesTo(std::int32_t lastKnownMessageNumber, AsyncQueue<api::MessageEnvelope>& outMessages);
 
     std::weak_ptr<WebSocketConnection> webSocketConnection_;
 };

@@ -44,7 +44,7 @@ Coroutine<> WebSocketConnection::SendMessagesAsync(std::shared_ptr<WebSocketConn
     co_yield self->opening_.IgnoreFault();
     while (self->IsConnected()) {
         co_yield self->nextToSend_.emplace(self->SendQueue.DequeueAsync());
-        // Each ping queues again what has gone out and the server has yet to confirm, behind what still waits. Copies
+        // Each ping queues again all that the server has yet to confirm, behind what still waits. Copies
         // that it has confirmed since are passed over in the same step: sent one a step, they would hold up all that
         // follows them, and after a burst longer than the pause between two pings, hold it up for ever.
         while (self->IsConnected() && self->IsAcknowledged(self->nextToSend_->GetResult())) {
@@ -68,8 +68,6 @@ void WebSocketConnection::FlushAndDisconnect() {
 }
 
 void WebSocketConnection::Send(const api::MessageEnvelope& envelope) {
-    // Counted before the write, so that one that fails is in the next resend.
-    if (IsNumbered(envelope)) lastWrittenNumber_ = std::max(lastWrittenNumber_, envelope.Number);
     try {
         auto frame = api::EncodeEnvelope(envelope);
         if (log_.IsDebugEnabled()) {

@@ -23,9 +23,6 @@ public:
     bool IsConnected() const { return connectionState_.load(std::memory_order_acquire) == STATE_CONNECTED; }
     /// Whether an envelope of type `Close` has arrived.
     bool IsClosedFromServer() const { return isClosedFromServer_; }
-    /// The highest number of an envelope of the channel's that has been handed to the socket; those above it still
-    /// wait in the send queue.
-    std::int32_t LastWrittenNumber() const { return lastWrittenNumber_; }
     /// The failure with which the socket ended, if it did.
     const std::exception_ptr& SocketError() const { return socketError_; }
 
@@ -59,7 +56,6 @@ private:
     std::exception_ptr socketError_;
     /// The last failure of the socket or of a send.
     std::exception_ptr error_;
-    std::int32_t lastWrittenNumber_ = 0;
     std::atomic<std::int32_t> connectionState_ = STATE_CONNECTED;
     bool isClosedFromServer_ = false;
 };

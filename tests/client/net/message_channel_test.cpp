@@ -239,8 +239,28 @@ TEST_F(ChannelInFrames, WhatFollowsABurstGoesOutAsSoonAsTheBurstIsThroughThoughE
     const int frames = FramesUntilReceived(80, [&](int frame) {
         if (frame <= 40) Send(Format("then {0}", frame));
     });
-    EXPECT_LE(frames, 48) << "the last was sent in frame 40, and each ping's pong takes a turn";
+    EXPECT_LE(frames, 64) << "the last was sent in frame 40; each ping's pong takes a turn, and so does each copy "
+                             "that it queued of what the server had yet to confirm";
     EXPECT_EQ(OrEmpty(server_->Received.back().Destination), "then 40");
+    EXPECT_FALSE(connection.IsCompleted());
+}
+
+TEST_F(ChannelInFrames, APingQueuesAgainAllThatTheServerHasNotConfirmedThoughSomeHasYetToGoOut) {
+    const auto connection =
+        channel_.Connect(Uri(server_->GetServerWebSocketAddressOrDefault()), ConnectionTransport::WebSockets, {});
+    StepUntil([&] { return channel_.IsActive(); });
+
+    for (int i = 1; i <= 10; ++i) Send(Format("waiting {0}", i));
+    server_->Send(
+        {.Type = api::MessageType::Ping,
+         .Content = AnyRecord(api::PingRequest{.LastReceivedMessageNumber = 0, .ServerTime = Clock::UtcNow()})});
+    for (int frame = 0; frame < 40; ++frame) {
+        engine_.Step();
+        sockets::DrainNetworkThread();
+        engine_.Step();
+    }
+    EXPECT_EQ(server_->Received.size(), 10U);
+    EXPECT_EQ(server_->Repeats, 10) << "the ping confirmed none of them";
     EXPECT_FALSE(connection.IsCompleted());
 }
 

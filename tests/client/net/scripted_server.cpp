@@ -123,6 +123,8 @@ void ScriptedServer::OnEnvelope(const MessageEnvelope& envelope) {
     } else if (envelope.Number == lastReceived_ + 1) {
         ++lastReceived_;
         Received.push_back(envelope);
+    } else if (envelope.Number > 0 && envelope.Number <= lastReceived_) {
+        ++Repeats;
     }
 }
 

@@ -36,6 +36,8 @@ public:
     std::vector<HttpRequest> Requests;
     /// The numbered envelopes, without repeats.
     std::vector<api::MessageEnvelope> Received;
+    /// How many numbered envelopes came again after they had been received.
+    int Repeats = 0;
 
     /// Numbers the envelope if it is of a numbered type, and returns the number.
     std::int32_t Send(api::MessageEnvelope envelope);
