@@ -36,12 +36,13 @@ void RaiseKills(const PlaycardResult& playcard, bool isVictory, ExecutionContext
         playcard.RangedWeaponTemplateId ? playcard.RangedWeaponTemplateId : playcard.MeleeWeaponTemplateId;
     const auto weaponType = TypeOfWeapon(weapon, context.GameData());
     for (const auto& kill : playcard.Kills) {
+        const auto victimWeaponType = TypeOfWeapon(kill.VictimWeaponTemplateId, context.GameData());
         if (!kill.VictimIsStuff && !kill.VictimIsPlaycard) continue;
         context.Raise(BattleKillEvent{.IsVictory = isVictory,
                                       .PlaycardTemplateId = playcard.TemplateId,
                                       .PlaycardWeaponType = weaponType,
                                       .VictimTemplateId = kill.VictimTemplateId,
-                                      .VictimWeaponType = TypeOfWeapon(kill.VictimWeaponTemplateId, context.GameData()),
+                                      .VictimWeaponType = victimWeaponType,
                                       .VictimIsStuff = kill.VictimIsStuff,
                                       .IsTeamKill = kill.VictimTeamId == kill.KillerTeamId,
                                       .KillWeaponTemplateId = kill.KillWeaponTemplateId,

@@ -150,6 +150,16 @@ TEST_F(Matches, SpendConsumablesAndReportKillsFromAResultThatHasTravelled) {
     EXPECT_EQ(BusyItems(), 0);
 }
 
+TEST_F(Matches, AKillThatCountsForNothingStillNamesAWeaponTheDataMustKnow) {
+    StartMatch();
+    auto result = Result("Arena", Victory);
+    result.Playcards.Remove({.ItemId = IdOf("Ivan")});
+    result.Playcards.Add(
+        {.ItemId = IdOf("Ivan"), .TemplateId = "Ivan", .Kills = {{.VictimId = 4, .VictimWeaponTemplateId = "Sling"}}});
+    EXPECT_EQ(FailureText([&] { Run(CompleteMultiplayerMatchCommand(result)); }),
+              "Current user state is corrupted by exception during 'Commit' phase.");
+}
+
 TEST(MatchStars, GoBySurvivorsKillsAndSpeed) {
     using enum MissionVictoryType;
     const auto stars = [](MissionVictoryType type, std::int32_t round, int ownDead, int enemiesDead) {
