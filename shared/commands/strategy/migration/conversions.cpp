@@ -109,7 +109,7 @@ void UpgradeTutorialPlaycard(ExecutionContext& context) {
 
     const auto& item = helpers.Items.GetItem(playcards.First());
     const auto* level = context.GameData().FindPlaycardLevelTemplate(helpers.Items.GetPlaycard(item.Id).Level);
-    if (!level) return;  // beyond the last level there is nothing to upgrade, and the migration goes on
+    RequireNotNull(level, "playcardLevelTemplate");
 
     auto cost = helpers.BuffHelper.GetPlaycardUpgradeCost(Playcards::GetPlaycardUpgradeCost(*level, item, false));
     if (!Check::Each::HasEnoughItems(context, cost)) Items::AddReward(cost, context);
@@ -170,11 +170,15 @@ void MigrateToSquadInitializeCommand(ExecutionContext& context) {
     const auto isInSquad = [&](const Entity& car) { return items.GetCar(car).IsInSquad; };
     if (!items.ListCars(isInSquad).Any()) items.GetCar(items.ListCars(squad.Car->Id).First()).IsInSquad = true;
 
+    // Indexed by template first, so a world with two playcards of one template fails this step.
+    Dictionary<std::string, std::int32_t> playcardsByTemplate;
+    for (const auto& entity : items.ListPlaycards()) {
+        playcardsByTemplate.Add(items.GetPlaycard(entity).TemplateId, items.GetItem(entity).Id);
+    }
     if (items.ListPlaycards(PlaycardsFilter::IsInSquad).Count() == Playcards::SquadSize) return;
     std::int32_t place = 0;
-    for (const auto* playcard : squad.Playcards()) {
-        Playcards::AddToSquad(items.GetItem(items.ListPlaycards(playcard->Id).First()).Id, ++place, context);
-    }
+    for (const auto* playcard : squad.Playcards())
+        Playcards::AddToSquad(playcardsByTemplate.At(playcard->Id), ++place, context);
 }
 
 void CancelAllRaids(ExecutionContext& context) {

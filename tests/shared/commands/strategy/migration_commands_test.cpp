@@ -153,6 +153,16 @@ TEST_F(Migration, RefusesATutorialWithoutItsBeginning) {
     EXPECT_THROW(MigrateFrom(Ancient), GameWorldCorruptionException);
 }
 
+TEST_F(Migration, FailsForATutorialPlaycardPastTheLastLevelThatHasATemplate) {
+    Playcard("Ivan").Level = 99;
+    EXPECT_THROW(MigrateFrom(Ancient), GameWorldCorruptionException);
+}
+
+TEST_F(Migration, FailsToRefillASquadWhereTwoPlaycardsShareATemplate) {
+    Relabel(IdOf("Moth"), "Ivan");
+    EXPECT_THROW(MigrateFrom({2020, 1, 19, 0}), GameWorldCorruptionException);
+}
+
 TEST_F(Migration, RefillsASquadAndRefundsRaidsOnlyBelowTheirVersions) {
     Give("Gang1");
     Give("DroneCharge");
