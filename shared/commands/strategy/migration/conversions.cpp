@@ -59,13 +59,13 @@ void RenamePlaycardsIn(OrderedSet<std::string>& ids) {
     ids = std::move(renamed);
 }
 
-/// A count already held under a new id takes the renamed one in, rather than failing the whole migration.
+/// A count already held under a new id fails the re-insertion: a world that old cannot know the new ids.
 void RenamePlaycardsIn(Dictionary<std::string, std::int32_t>& counts) {
     std::vector<std::pair<std::string, std::int32_t>> renamed;
     for (const auto& id : counts.Keys()) {
         if (auto newId = NewPlaycardId(id)) renamed.emplace_back(std::move(*newId), Dereference(counts.Take(id)));
     }
-    for (const auto& [id, count] : renamed) Increment(counts, id, count);
+    for (auto& [id, count] : renamed) counts.Add(std::move(id), count);
 }
 
 // The tutorial.

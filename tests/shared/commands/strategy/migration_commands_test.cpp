@@ -153,6 +153,12 @@ TEST_F(Migration, RefusesATutorialWithoutItsBeginning) {
     EXPECT_THROW(MigrateFrom(Ancient), GameWorldCorruptionException);
 }
 
+TEST_F(Migration, FailsForAShopCountAlreadyHeldUnderARenamedPlaycardsNewId) {
+    Relabel(IdOf("Thug"), "Bouncer");
+    Helpers().Shop.GetShop().BoughtItems = {{"Docker", 1}, {"Ivan", 3}};
+    EXPECT_THROW(MigrateFrom(Ancient), GameWorldCorruptionException);
+}
+
 TEST_F(Migration, FailsForATutorialPlaycardPastTheLastLevelThatHasATemplate) {
     Playcard("Ivan").Level = 99;
     EXPECT_THROW(MigrateFrom(Ancient), GameWorldCorruptionException);
