@@ -19,19 +19,19 @@ EntityWorld& RequireStore(const std::unique_ptr<EntityWorld>& world) {
 SCORVEX_WIRE_RECORD(wire_namespace::World, GameWorldInfo, GameWorldId, GameDataVersion, Revision, GameTime, WorldType)
 
 GameWorldInfo GameWorldInfo::Of(const GameWorld& gameWorld) {
-    return {gameWorld.Id, gameWorld.GameDataVersion(), gameWorld.Revision(), gameWorld.Time.Ticks(),
+    return {gameWorld.Id, gameWorld.GameDataVersion(), gameWorld.revision_, gameWorld.Time.Ticks(),
             gameWorld.WorldType};
 }
 
 std::string GameWorldInfo::ToString() const {
-    return fmt::format("GameWorld, id: {0}, rev: {1}, time: {2}, v: {3}, type: {4}", GameWorldId, Revision, GameTime,
-                       TextOf(GameDataVersion), WorldType);
+    return fmt::format("GameWorld, id: {0}, rev: {1}, time: {2}, v: {3}, type: {4}", OrEmpty(GameWorldId),
+                       OrEmpty(Revision), GameTime, TextOf(GameDataVersion), OrEmpty(WorldType));
 }
 
 GameWorld::GameWorld(const IServiceProvider& serviceProvider, const GameWorldInfo& setup,
                      std::unique_ptr<EntityWorld> world)
     : Id(setup.GameWorldId),
-      WorldType(setup.WorldType),
+      WorldType(OrEmpty(setup.WorldType)),
       World(RequireStore(world)),
       store_(std::move(world)),
       gameDataVersion_(setup.GameDataVersion),
@@ -64,8 +64,8 @@ bool GameWorld::OfferServices(ServiceRequest& request) {
 }
 
 std::string GameWorld::ToString() const {
-    return fmt::format("GameWorld, id: {0}, rev: {1}, time: {2}, v: {3}", Id, revision_, Time.Span().ToString(),
-                       TextOf(gameDataVersion_));
+    return fmt::format("GameWorld, id: {0}, rev: {1}, time: {2}, v: {3}", OrEmpty(Id), Revision(),
+                       Time.Span().ToString(), TextOf(gameDataVersion_));
 }
 
 }  // namespace scorvex

@@ -22,11 +22,11 @@ struct CommandExecutedArgs;
 
 /// The header of a world, as it travels in a snapshot and as a local world is set up.
 struct GameWorldInfo {
-    std::string GameWorldId;
+    Text GameWorldId;
     std::optional<Version> GameDataVersion;
-    std::string Revision;
+    Text Revision;
     std::int64_t GameTime = 0;  ///< In ticks.
-    std::string WorldType;
+    Text WorldType;
 
     static GameWorldInfo Of(const GameWorld& gameWorld);
 
@@ -53,8 +53,8 @@ public:
 
     /// The game-data version that the world was last migrated to.
     const std::optional<Version>& GameDataVersion() const { return gameDataVersion_; }
-    /// The to-revision of the last command.
-    const std::string& Revision() const { return revision_; }
+    /// The to-revision of the last command; empty for a world that came without one and has run none.
+    const std::string& Revision() const { return OrEmpty(revision_); }
 
     /// The owner calls this after each command that succeeded. It is defined with the commands.
     void OnCommandExecuted(const CommandExecutedArgs& args);
@@ -64,7 +64,8 @@ public:
 
     std::string ToString() const;
 
-    const std::string Id;
+    const Text Id;
+    /// Always one of the two types: a world of any other fails to be made.
     const std::string WorldType;
     EntityWorld& World;
     GameTime Time;  ///< Advanced by the world's owner.
@@ -72,9 +73,11 @@ public:
     Dictionary<std::string, std::any> NonSerializableProperties;
 
 private:
+    friend struct GameWorldInfo;
+
     std::unique_ptr<EntityWorld> store_;
     std::optional<Version> gameDataVersion_;
-    std::string revision_;
+    Text revision_;
     std::unique_ptr<StrategyHelpers> strategyHelpers_;
     std::unique_ptr<TacticalHelpers> tacticalHelpers_;
 };

@@ -304,7 +304,7 @@ Coroutine<bool> StrategyGameInstance::LoadWorldAsync(Promise<Shared<scorvex::Gam
     const auto world = Player->GameWorld;
     MessageBroker::Ui.Publish(UiGameworldLoadedEvent{.Time = Clock::UtcNow(), .Revision = world->Revision()});
     log_.InfoFormat("GameWorld loaded in {0:F2} seconds, id: {1}, revision hash {2}, game time {3}.",
-                    SecondsOf(stopwatch), world->Id, world->Revision(), world->Time.Span());
+                    SecondsOf(stopwatch), OrEmpty(world->Id), world->Revision(), world->Time.Span());
     co_yield true;
 }
 

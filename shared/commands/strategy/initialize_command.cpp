@@ -15,7 +15,8 @@ namespace scorvex::strategy {
 namespace {
 
 void RequireNewWorld(const ExecutionContext& context) {
-    if (!EndsWithIgnoreCase(context.FromRevision, context.GameWorld().Id)) {
+    const auto& worldId = context.GameWorld().Id;
+    if (!worldId || !EndsWithIgnoreCase(context.FromRevision, *worldId)) {
         throw InvalidOperationException("Initialize should be called as first user command.");
     }
     if (context.Time.Ticks() != 0) throw InvalidOperationException("Initialize should be called at first game tick.");

@@ -92,7 +92,7 @@ RequirementsBlock InitializeCommand::GetCondition() const {
 
 void InitializeCommand::Commit(ExecutionContext& context) {
     auto& gameWorld = context.GameWorld();
-    if (!gameWorld.Revision().ends_with(gameWorld.Id)) {
+    if (!gameWorld.Id || !gameWorld.Revision().ends_with(*gameWorld.Id)) {
         throw InvalidOperationException("Initialize should be called as first user command.");
     }
     const auto& map = context.GameData().GetMap(MapId);

@@ -42,7 +42,7 @@ TEST_F(Snapshot, AWorldComesBackAsTheSameBytes) {
         const auto bytes = ToMessagePack(SerializableGameWorld(create(sender_)));
         auto& copy = LoadBytes(bytes);
         EXPECT_EQ(copy.ToString(), sender_.World().ToString());
-        EXPECT_EQ(ToMessagePack(SerializableGameWorld(copy)), bytes) << copy.Id;
+        EXPECT_EQ(ToMessagePack(SerializableGameWorld(copy)), bytes) << OrEmpty(copy.Id);
     }
     const auto& hero = *receiver_.World().World.TagManager.GetEntity("HERO");
     EXPECT_EQ(hero.Group(), "PLAYCARD");
@@ -55,6 +55,10 @@ TEST_F(Snapshot, WritesClassNamesAndKeepsAbsentApartFromEmpty) {
     EXPECT_THAT(json, HasSubstr(R"("Vantrel.Scorvex.Game.Components.Strategy.PlaycardComponent, Vantrel.Scorvex")"));
     EXPECT_THAT(json, HasSubstr(R"("UnlockedItems":["axe","Bat"],"BoughtItems":{})"));
     EXPECT_THAT(json, HasSubstr(R"("PendingSpecialOfferIds":null)"));
+    // A header that came without its id and revision goes on without them.
+    EXPECT_THAT(
+        ToJson(SerializableGameWorld(LoadEntities("[]"))),
+        HasSubstr(R"("GameWorldId":null,"GameDataVersion":null,"Revision":null,"GameTime":0,"WorldType":"Tactical")"));
 }
 
 TEST_F(Snapshot, LaterChangesDoNotReachIt) {
