@@ -42,7 +42,8 @@ std::string DescribeRefusal(PurchaseFailureReason reason) {
 
 }  // namespace
 
-// A lot that names no product for this store goes by its own id, which no store would refuse as empty.
+// A lot that names no product for this store goes by its own id: as "", every such lot would be one product to the
+// store, and the purchase of one would answer the callback of another.
 std::string UiExtensions::GetProductId(const InAppPurchase& lot) {
     const auto id = ProductIdIn(SocialAPI::Instance().CurrentService(), lot);
     return IsNullOrEmpty(id) ? lot.Id : *id;
