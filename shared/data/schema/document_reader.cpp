@@ -211,20 +211,12 @@ void DocumentReader::CreateField(Document& record, const SchemaField& field, con
             break;
         }
         case FieldKind::ReferenceList: {
-            // Each object listed is a reference of its own, repeated or not, so a list is not keyed by id first.
+            // Keyed by id first, as a nested collection is: a repeated id gives one reference.
             ValueList ids;
-            const auto add = [&](const Value& element) {
+            forEachElement([&](const ValueMap& reference) {
                 // A reference without an id would stand in the list as a hole that every reader of it trips on.
-                const ValueMap* reference = element.If<ValueMap>();
-                if (const Value* id = reference ? reference->Find("Id") : nullptr; id && !id->IsNull()) {
-                    ids.push_back(*id);
-                }
-            };
-            if (object) {
-                for (const auto& [key, element] : *object) add(element);
-            } else if (const ValueList* listed = value->If<ValueList>()) {
-                for (const Value& element : *listed) add(element);
-            }
+                if (const Value* id = reference.Find("Id"); id && !id->IsNull()) ids.push_back(*id);
+            });
             target.Cast<DocumentList>().AssignReferences(std::move(ids));
             break;
         }

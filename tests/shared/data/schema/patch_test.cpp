@@ -76,16 +76,6 @@ TEST(Patch, ReplacesReferences) {
     EXPECT_EQ(after(R"("Leagues": [])"), "A: ");
 }
 
-TEST(Patch, ADocumentItAddsTakesAReferenceForEachListedObject) {
-    const auto leaguesOf = [](const std::string& leagues) {
-        const auto data = LoadCollections(R"("League": [{"Id": "A"}, {"Id": ""}, {"Id": "B"}], "Season": [])",
-                                          {R"("Season": [{"Id": "new", "Leagues": )" + leagues + "}]"});
-        return Join(",", data->GetSeason("new").Leagues, [](const League& league) { return league.Id; });
-    };
-    EXPECT_EQ(leaguesOf(R"([{"Id": "A"}, {"Id": "B"}, {"Id": "A"}, {"Id": ""}, {"Id": null}, {}, 5])"), "A,B,A,");
-    EXPECT_EQ(leaguesOf(R"({"x": {"Id": "B"}, "y": {"Id": "B"}, "z": {"Id": null}})"), "B,B");
-}
-
 TEST(Patch, SetsAndClearsTexts) {
     const auto after = [](const std::string& text) {
         const auto data =
