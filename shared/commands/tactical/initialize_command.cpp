@@ -43,8 +43,7 @@ public:
     SpawnZones(const Location& location, GameRandom& random) : random_(random) {
         for (const auto& zone : location.Zones) {
             if (zone.Kind != LocationZoneKind::StuffSpawnPoint) continue;
-            // A zone without cells could never give one; drawing from it would fail the whole set-up.
-            if (auto cells = zone.Cells(); !cells.empty()) zones_.push_back(std::move(cells));
+            zones_.push_back(zone.Cells());
         }
         cursor_ = DrawIndex(zones_.size());
     }
@@ -67,7 +66,10 @@ private:
 
     Point TakeCell() {
         const auto zone = zones_.begin() + cursor_ % std::ssize(zones_);
-        const auto drawn = zone->begin() + DrawIndex(zone->size());
+        // A zone without cells stays in the round until it is reached, and then fails the set-up.
+        const auto index = DrawIndex(zone->size());
+        if (index >= std::ssize(*zone)) throw ArgumentOutOfRangeException("index");
+        const auto drawn = zone->begin() + index;
         const auto cell = *drawn;
         zone->erase(drawn);
         if (zone->empty()) zones_.erase(zone);

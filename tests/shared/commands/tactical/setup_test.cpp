@@ -93,7 +93,6 @@ Location:
   Zones:
     - {Kind: StuffSpawnPoint, ZoneGenerator: shape.Dot()}
     - {Kind: StuffSpawnPoint, ZoneGenerator: shape.Dot(), CenterX: 1}
-    - {Kind: StuffSpawnPoint}
     - {Kind: CapturePoint, ZoneGenerator: shape.Dot(), CenterX: 2}
     - {Kind: StuffSpawnPoint, ZoneGenerator: shape.Dot(), CenterX: 3}
     - {Kind: StuffSpawnPoint, ZoneGenerator: 'shape.Square(0, 1)', CenterY: 3}
@@ -105,6 +104,19 @@ Location:
         for (const auto& spawned : battle.Events<StuffIsSpawnedEvent>()) cells.push_back(spawned.Position);
         EXPECT_THAT(cells, UnorderedElementsAre(Point{3, 0}, Point{0, 3})) << "seed " << seed;
     }
+}
+
+TEST(Initialize, FailsWhenItsRoundReachesASpawnZoneWithoutCells) {
+    const auto data = test::Battle::LoadData(R"(
+StuffTemplate: {Id: Crate, HitPoints: 1, Size: SmallObject}
+MultiplayerMap: {Id: Arena, MaxStuffItems: 1, Stuff: {Stuff: Crate, RollChance: 1, Quantity: 1}}
+Location:
+  Id: Arena
+  Zones: [{Kind: StuffSpawnPoint}]
+)",
+                                             "....\n....\n....\n....");
+    EXPECT_EQ(FailureText([&] { test::Battle(*data, "Arena", 0); }),
+              "The argument is out of the range of valid values.");
 }
 
 TEST_F(SetupTest, APlaycardIsBuiltWithItsAbilitiesWeaponsAndBonusesInOrder) {
