@@ -18,9 +18,6 @@
 namespace scorvex::tactical {
 namespace {
 
-// A team beyond the last `TeamId` would have no id of its own, so more teams are refused like too few.
-constexpr std::int32_t MaxNumberOfTeams = static_cast<std::int32_t>(TeamId::Team2);
-
 void RequireValid(bool isValid, std::string_view name, std::int32_t value) {
     if (!isValid) throw InvalidOperationException(fmt::format("{0} parameter has invalid value {1}.", name, value));
 }
@@ -87,7 +84,7 @@ SCORVEX_TACTICAL_COMMAND(InitializeCommand)
 
 RequirementsBlock InitializeCommand::GetCondition() const {
     RequireParameter(MapId, "MapId");
-    RequireValid(NumberOfTeams >= 1 && NumberOfTeams <= MaxNumberOfTeams, "NumberOfTeams", NumberOfTeams);
+    RequireValid(NumberOfTeams >= 1, "NumberOfTeams", NumberOfTeams);
     RequireValid(WorldLevel >= 1, "WorldLevel", WorldLevel);
     return RequirementsBlock().Add<Check::MapIsExists>(Continue, MapId);
 }

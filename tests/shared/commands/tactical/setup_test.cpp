@@ -77,11 +77,13 @@ TEST_F(SetupTest, InitializeMakesTheTeamsOnceAndRefusesBadParameters) {
     const std::pair<InitializeCommand, const char*> cases[] = {
         {InitializeCommand({}, 0, 0, Team2, Team1), "MapId parameter is not set."},
         {InitializeCommand("Arena", 0, 0, Team2, Team1), "NumberOfTeams parameter has invalid value 0."},
-        {InitializeCommand("Arena", 1, 3, Team2, Team1), "NumberOfTeams parameter has invalid value 3."},
         {InitializeCommand("Arena", 0, 2, Team2, Team1), "WorldLevel parameter has invalid value 0."},
         {InitializeCommand("Arena", 1, 2, Team2, Team1), "Initialize should be called as first user command."},
     };
     for (const auto& [command, message] : cases) EXPECT_EQ(FailureText([&] { battle.Run(command); }), message);
+
+    // More teams than are named are made under their numbers.
+    EXPECT_NO_THROW(InitializeCommand("Arena", 1, 3, Team2, Team1).GetCondition());
 }
 
 TEST(Initialize, ScattersObjectsZoneByZoneOnClearCellsUpToTheLimit) {
