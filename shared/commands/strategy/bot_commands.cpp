@@ -64,7 +64,9 @@ RequirementsBlock InitializeBotCommand::GetCondition() const {
 void InitializeBotCommand::Commit(ExecutionContext& context) {
     auto& helpers = context.Get<StrategyHelpers>();
     auto& player = helpers.Player.GetPlayer();
-    const auto& setup = context.GameData().GetBotSetupTemplate(BotTemplateIdId);
+    const auto* found = context.GameData().FindBotSetupTemplate(BotTemplateIdId);
+    if (!found) return;
+    const auto& setup = *found;
 
     player.Level = PlayerLevelOf(setup);
     for (const auto& enemy : setup.Enemies) AddBotPlaycard(enemy, context);
@@ -83,7 +85,9 @@ RequirementsBlock RestoreUtilityItemBotCommand::GetCondition() const {
 }
 
 void RestoreUtilityItemBotCommand::Commit(ExecutionContext& context) {
-    for (const auto& enemy : context.GameData().GetBotSetupTemplate(BotTemplateIdId).Enemies) {
+    const auto* setup = context.GameData().FindBotSetupTemplate(BotTemplateIdId);
+    if (!setup) return;
+    for (const auto& enemy : setup->Enemies) {
         const auto& playcard = PlaycardOf(enemy, context);
         if (enemy.UtilityItem && playcard.UtilityItemId == 0) AddAndEquipItem(playcard, enemy.UtilityItem->Id, context);
         if (enemy.AmmoItem && playcard.AmmoItemId == 0) AddAndEquipItem(playcard, enemy.AmmoItem->Id, context);

@@ -105,6 +105,13 @@ TEST_F(BotAccounts, WearOneOfEachItemAndPutAwayWhatTheyWore) {
     EXPECT_EQ(Quantity("Revolver"), 1);
     EXPECT_EQ(Quantity("Grenade"), 4);
     EXPECT_EQ(Refusal(InitializeBotCommand("Nobody")), "!BotSetupTemplateIsExists(Nobody)");
+
+    // Committed without that check, a set-up the data lacks changes nothing.
+    const auto context = NewContext();
+    InitializeBotCommand("Nobody").Commit(*context);
+    RestoreUtilityItemBotCommand("Nobody").Commit(*context);
+    EXPECT_TRUE(context->Events.empty());
+    EXPECT_EQ(Player().Level, 2);
 }
 
 TEST_F(BotAccounts, KeepAHigherScoreAndRefillOnlyEmptySlots) {
