@@ -220,6 +220,8 @@ private:
         } else if (name == ObjectElementName) {
             Emit(ReaderToken::BeginObject);
             elements_.push_back({State::Object});
+            // The parser hands namespace declarations over apart from the attributes, so a default one's place
+            // among them is lost: it comes first.
             for (int i = 0; i < namespaceCount; ++i, namespaces += 2) {
                 if (!namespaces[0]) EmitAttribute("xmlns", std::string(View(namespaces[1])));
             }
