@@ -19,6 +19,7 @@ private:
 
     engine::OptionalHandle<engine::Label> text_;
     float updateInterval_ = 1;
+    /// Double: as a 32-bit float, seconds since start-up step by milliseconds within hours, and the readout drifts.
     double lastInterval_ = 0;
     int frames_ = 0;
 };
