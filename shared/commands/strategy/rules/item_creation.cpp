@@ -125,7 +125,9 @@ bool AddPlaycard(const PlaycardTemplate& playcardTemplate, std::int32_t& quantit
     if (quantity == 0) return false;
 
     const auto& items = context.Get<ItemsHelper>();
-    const auto* entity = items.ListPlaycards(playcardTemplate.Id).FirstOrNull();
+    // Copies are taken only from a playcard that is there: without one the lookup fails, shortfalls absorbed or not.
+    const auto playcards = items.ListPlaycards(playcardTemplate.Id);
+    const auto* entity = quantity < 0 ? &playcards.First() : playcards.FirstOrNull();
     const auto held = entity ? items.GetItem(*entity).Quantity : 0;
     const auto wanted = std::int64_t{held} + quantity;
     StockChange change(*playcardTemplate.Item, quantity, context);
@@ -135,9 +137,7 @@ bool AddPlaycard(const PlaycardTemplate& playcardTemplate, std::int32_t& quantit
             throw InvalidOperationException("Not enough items of type " + playcardTemplate.Id +
                                             ". For Playcards should left at least 1 item.");
         }
-        // Like any shortfall that the caller asked to absorb, a playcard that is not held gives up nothing.
-        quantity = entity ? WrappingSubtract(1, held) : 0;
-        if (!entity) return false;
+        quantity = WrappingSubtract(1, held);
     } else if (quantity > 0 && !options.IgnoreCap) {
         const auto cap = entity ? items.GetPlaycardCap(*entity) : items.GetPlaycardCapByLevel(1);
         change.IsCapped = wanted > cap;

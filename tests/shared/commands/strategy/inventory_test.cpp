@@ -80,7 +80,7 @@ TEST(Inventory, AppliesAMapInIdOrderAndWritesBackWhatItDid) {
 
 TEST(Inventory, CapsPlaycardCopiesAndNeverTakesTheLast) {
     Account account;
-    EXPECT_EQ(Modify(account, "Eve", -1, {.SkipErrors = true}), 0);
+    EXPECT_EQ(FailureText([&] { Modify(account, "Eve", -1, {.SkipErrors = true}); }), "Sequence contains no elements");
     EXPECT_EQ(Modify(account, "Eve", 9), 4);
     EXPECT_TRUE(account.Last<ItemsChangedEvent>().IsCapped);
     EXPECT_EQ(Modify(account, "Eve", INT32_MAX), 0);
