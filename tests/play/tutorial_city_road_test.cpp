@@ -226,6 +226,10 @@ protected:
         SurrenderCommand surrender;
         surrender.Team = tactical.PlayerTeam;
         ASSERT_TRUE(tactical.TryExecute(std::move(surrender)));
+        GoOnThroughTheDefeatToTheCity();
+    }
+    /// Goes on from a defeat's screens to the city.
+    void GoOnThroughTheDefeatToTheCity() {
         game.WaitUntil(
             "the city after the defeat",
             [&] {
@@ -239,6 +243,11 @@ protected:
                     game.Click("UiMainBattleLostAdviceCanvas/Close");
                 } else if (game.TryFind("UiTournamentRatingCanvas/Close")) {
                     game.Click("UiTournamentRatingCanvas/Close");
+                } else if (game.TryFind("UiLeagueChangedCanvas/FullScreenClose")) {
+                    try {
+                        game.Click("UiLeagueChangedCanvas/FullScreenClose");
+                    } catch (const InvalidOperationException&) {
+                    }
                 }
                 game.Step(5);
                 return false;
@@ -467,6 +476,49 @@ TEST_F(TutorialCityRoad, TheFirstBattleAgainstAPlayerLeftByClosingTheGameIsNamed
     }
     ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
     player.CloseWelcomeWindows();
+    EXPECT_EQ(StepName(), "StartPvpMission");
+    WaitForLifted("StartPvpMission");
+    EXPECT_EQ(Overlay().WrappedElement(), &Overlay().GetRect<UiMatchmakerCanvas>("battleButton"));
+    ExpectNoErrors("the way back");
+}
+
+TEST_F(TutorialCityRoad, TheFirstBattleAgainstAPlayerWhoseServerStopsEndsInADefeatWhoseOkLeadsBackToTheLesson) {
+    game.StartFrom(CheckedInState(AtTheTraining));
+    StartAgainInTheCity();
+    ReadTheDialogue("tutorial-city-restart-missions-completed");
+    PressLiftedOn<UiMainState>("StartTraining");
+    PressLiftedOn<UiTrainingState>("StartTraining");
+    PressLiftedOn<UiTrainingState>("StartTraining");
+    game.WaitUntil("Vovev's training", [&] { return !StartTraining::IsTrainingAvailable(game.Core()); });
+    ReadTheDialogue("tutorial-city-restart-training-started");
+    PressLiftedOn<UiTrainingState>("StartPvpMission");
+    PressLiftedOn<UiMainState>("StartPvpMission");
+    ReadTheDialogue("tutorial-city-restart-pvp-dialogue");
+    PressLiftedOn<UiBattlePrepareState>("StartPvpMission");
+    WaitForTheBattleAgainstAPlayer();
+    ExpectNoErrors("the battle against a player");
+
+    // The server stops and comes back at the same address, unable to take the battle up again, which counts as lost:
+    // the defeat says why, over the battle, and the lesson, whose control is not on the battle's screen, leaves it to
+    // the player.
+    game.StopServer();
+    game.WaitUntil("the notice", [&] { return game.TryFind("UiConnectionIndicator/ServerUnavailable"); }, 25);
+    SpoilStoredBattles(game);
+    game.StartServer();
+    game.WaitUntil("the word of the loss", [&] { return game.TryFind("UiPopupCanvas/Window") != nullptr; }, 30);
+    ASSERT_TRUE(Machine().IsCurrentState<UiBattleState>());
+    game.Settle();
+    EXPECT_EQ(StepName(), "StartPvpMission");
+    EXPECT_FALSE(Director().IsBlocked()) << "the lesson's shade lies over the defeat";
+    player.Shoot("tutorial-city-pvp-lost-with-the-server");
+    auto outage = game.TakeErrors();
+    std::erase_if(outage,
+                  [](const std::string& error) { return error.find("Connection refused") != std::string::npos; });
+    EXPECT_THAT(outage, IsEmpty()) << "the outage";
+
+    // Its OK takes the press, and the defeat's screens lead to the city, where the lesson goes on.
+    game.Click("UiPopupCanvas/Buttons/OkButton");
+    GoOnThroughTheDefeatToTheCity();
     EXPECT_EQ(StepName(), "StartPvpMission");
     WaitForLifted("StartPvpMission");
     EXPECT_EQ(Overlay().WrappedElement(), &Overlay().GetRect<UiMatchmakerCanvas>("battleButton"));

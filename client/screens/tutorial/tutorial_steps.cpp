@@ -39,6 +39,7 @@
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_markers.h"
+#include "client/ui/framework/ui_canvas.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
@@ -62,6 +63,13 @@ constexpr std::string_view FirstMission = UiTutorial::FirstMission;
 constexpr std::string_view SecondMission = UiTutorial::SecondMission;
 constexpr std::string_view President = "President";
 constexpr std::string_view Grenade = "Grenade";
+
+/// Whether the control belongs to the screen that is up: its canvas is one of the current state's, or is shown over
+/// it, as a popup is. A canvas of a screen left behind, such as the city's under a battle, is neither.
+bool IsOnTheScreen(const engine::Node& control) {
+    const auto* canvas = control.GetComponentInParent<UiCanvas>();
+    return !canvas || canvas->IsShown() || canvas->IsInCurrentState();
+}
 
 template <class Canvas>
 Canvas& OpenCanvas(const CoreService& service) {
@@ -184,6 +192,7 @@ void UiTutorialStep::UpdateTutorial(const UiState* state) {
     uiTutorialUi_.HideAll();
     if (state->Is<ITutorialIgnoreState>()) return UpdateInfoOnMoveState(*state);
     if (Log().IsDebugEnabled()) Log().Debug("UpdateTutorialUi step:" + name_ + ", state:" + state->Name());
+    isControlGone_ = false;
     try {
         UpdateTutorialUi(*state);
     } catch (const std::exception& failure) {
@@ -191,6 +200,7 @@ void UiTutorialStep::UpdateTutorial(const UiState* state) {
         Log().Error("UpdateTutorialUi step:" + name_ + ", state:" + state->Name() + " failed: " + failure.what());
         return;
     }
+    if (isControlGone_) return;
     if (!uiTutorialUi_.IsBlocked()) uiTutorialUi_.ShowDarkBlocker();
     uiTutorialUi_.ShowLockedLooks(true);
 }
@@ -217,6 +227,12 @@ void UiTutorialStep::OpenDialogue(std::string& dialogueId, bool closeExternalOnl
 
 void UiTutorialStep::PointAt(engine::Node& control, PopUpPosition side) {
     ReplaceAndCheckLast(&control);
+    // A shade kept up for a control that nobody can press would hold the screen, and whatever opens over it, such as
+    // a battle's last word with its OK, for good.
+    if (!IsOnTheScreen(control)) {
+        isControlGone_ = true;
+        return;
+    }
     uiTutorialUi_.ShowArrow(control, side);
 }
 

@@ -81,7 +81,8 @@ protected:
 
     /// Opens the dialogue once: the id is cleared as it opens. Nothing is drawn while it is open.
     void OpenDialogue(std::string& dialogueId, bool closeExternalOnly = false);
-    /// An arrow on that side of the control, which is lifted above the blocker.
+    /// An arrow on that side of the control, which is lifted above the blocker. A control of a screen that is not up
+    /// leaves the screen to the player.
     void PointAt(engine::Node& control, PopUpPosition side);
     /// An arrow from below at the top panel's back button.
     void PointAtBackButton();
@@ -99,6 +100,8 @@ private:
     const UiState* lastState_ = nullptr;
     bool isDialog_ = false;
     const engine::Node* lastObject_ = nullptr;
+    /// This drawing found its control on a screen that is not up.
+    bool isControlGone_ = false;
 };
 
 /// The first mission is completed where the battle could not report it, and its reward collected on the map.
