@@ -390,6 +390,10 @@ void UiCommonBattleCanvas::UpdateTimer() {
         endTurnButtonReactiveCommand.Execute();
     }
     UpdateTurnTimerLabel(std::to_string(TruncateToInt(std::clamp(remaining, 0.0, double{UnknownTurnSeconds}))));
+    // Between heartbeats the clock counts down here: once none has held it for a while, it is running.
+    if (isTurnClockHeld_ && (Clock::UtcNow() - clockHeldAt_).TotalSeconds() >= HeldClockLapseSeconds) {
+        ShowTurnClockHeld(false);
+    }
 }
 
 void UiCommonBattleCanvas::UpdateTurnTimerLabel(const std::string& value) {

@@ -51,6 +51,9 @@ public:
     static constexpr std::int32_t UnknownTurnSeconds = 1000;
     /// How far past its end a turn is ended from here.
     static constexpr double EndTurnGraceSeconds = 2.0;
+    /// How long a held clock stays held with no heartbeat to hold it (they come every second): after that it runs by
+    /// itself, as while the server is away.
+    static constexpr double HeldClockLapseSeconds = 2.0;
 
     static const RecordType& Table();
 
@@ -76,7 +79,7 @@ public:
     void UpdateTimer();
     /// Whether the server holds the player's clock at the start of the turn (it gives the view time to play the
     /// opponent's moves, and starts it at the player's first action at the latest): the caption says so, since a
-    /// clock that does not move reads as frozen.
+    /// clock that does not move reads as frozen. Each heartbeat that holds it says so again.
     void ShowTurnClockHeld(bool held);
     void UpdatePlaycardTargetMode(bool isTarget, bool isMine, std::int32_t index);
     void ResetTargetMode();
@@ -249,6 +252,8 @@ private:
     std::int32_t myPlaycardsCount_ = 0;
     bool isMineTurn_ = false;
     bool isTurnClockHeld_ = false;
+    /// When a heartbeat last held the clock.
+    DateTime clockHeldAt_;
     BattleViewSubscriptions battleSubscriptions_;
     SubscriptionBag cardSubscriptions_;
 };

@@ -143,6 +143,7 @@ void UiCommonBattleCanvas::TurnOwnerChanged(bool isMineTurn) {
 }
 
 void UiCommonBattleCanvas::ShowTurnClockHeld(bool held) {
+    if (held) clockHeldAt_ = Clock::UtcNow();
     if (std::exchange(isTurnClockHeld_, held) != held) UpdateTimerCaption();
 }
 

@@ -871,6 +871,43 @@ TEST_F(BattleStateTest, WhileTheServerHoldsThePlayersClockItsCaptionSaysSo) {
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
+// A clock that the server held, and then no word from it, as while the server is away: the clock runs by itself,
+// and its caption says that, until a heartbeat holds it again.
+TEST_F(BattleStateTest, AHeldClockThatNoHeartbeatHoldsAnyMoreRunsUnderItsTurnsCaption) {
+    EnterBattleState();
+    const auto seconds = [&] { return std::stoi(LabelText("UiBattleStrategyCanvas/Timer/Seconds")); };
+    const auto caption = [&] { return LabelText("UiBattleStrategyCanvas/Timer/Caption"); };
+    const auto beat = [&](TimeSpan left) {
+        MessageBroker::Tactical.Publish(api::BattleHeartbeatEvent{
+            .WorldRevision = Battle->World().Revision(), .TimeTillForcedEndOfTurn = left, .TimeTillEndOfTurn = left});
+    };
+    const auto texts = Player.Data->LocalizationStrings();
+    const TimeSpan whole = Player.Data->BattleSettings().TurnTime;
+    const auto tick = [&](double by) {
+        Player.Clock.Advance(TimeSpan::FromSeconds(by));
+        Hud().UpdateTimer();
+    };
+    beat(whole);
+    const int held = seconds();
+    ASSERT_EQ(caption(), texts.BattleTurnClockHeld());
+    // A heartbeat a little late leaves it held.
+    tick(1.5);
+    EXPECT_EQ(caption(), texts.BattleTurnClockHeld());
+    beat(whole);
+    EXPECT_EQ(seconds(), held);
+    // No heartbeat for long: the seconds go down, and the caption is the turn's.
+    for (int second = 1; second <= 20; ++second) {
+        tick(1);
+        if (second >= 2) EXPECT_EQ(caption(), texts.BattleTimeToEndTurn()) << second << " s without a heartbeat";
+    }
+    EXPECT_LE(seconds(), held - 20);
+    // The server back and holding the clock again.
+    beat(whole);
+    EXPECT_EQ(caption(), texts.BattleTurnClockHeld());
+    EXPECT_EQ(seconds(), held);
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
 TEST_F(BattleStateTest, TheClockKeepsTheTurnOnShowUntilTheViewHasShownTheNextOne) {
     EnterBattleState();
     const auto seconds = [&] { return LabelText("UiBattleStrategyCanvas/Timer/Seconds"); };
