@@ -33,6 +33,9 @@ constexpr auto TurnChangeShowingTime = TimeSpan::FromSeconds(4);
 /// A client ends its own turn on time. Only after this much more do we do it.
 constexpr auto TurnGrace = TimeSpan::FromSeconds(3);
 constexpr auto HeartbeatPeriod = TimeSpan::FromSeconds(1);
+/// Steps of the server are a few milliseconds apart: a longer gap is a time in which it did not serve at all, as when
+/// its process is held or the machine starves it.
+constexpr auto StallAfter = TimeSpan::FromSeconds(2);
 constexpr auto Afterglow = TimeSpan::FromMinutes(5);
 
 constexpr const char* ComputerAccountId = "000000000000000000000000";
@@ -297,6 +300,7 @@ void Battle::RequireAllowed(const Command& command, TeamId team) const {
 
 void Battle::Tick() {
     try {
+        ExcuseAStall();
         if (phase_ == Phase::Loading) AwaitPlayers();
         if (phase_ == Phase::Playing) PlayTurn();
         if (phase_ == Phase::Playing && clock_.Elapsed() >= nextHeartbeat_) SendHeartbeat();
@@ -304,6 +308,16 @@ void Battle::Tick() {
         realm_.Log.Error(fmt::format("The battle on '{}' cannot go on.", mapId_), failure);
         Cancel();
     }
+}
+
+/// What of a stall of our own fell in a player's running turn is given back to it: nobody could act meanwhile, nor be
+/// heard.
+void Battle::ExcuseAStall() {
+    const auto now = clock_.Elapsed();
+    const auto last = std::exchange(lastTick_, now);
+    if (!last || now - *last <= StallAfter || phase_ != Phase::Playing) return;
+    if (SideOf(Referee::TeamOnTurn(Tactical())).IsComputer) return;
+    if (const auto lost = now - std::max(*last, turnStart_); lost > TimeSpan::Zero) turnStart_ += lost;
 }
 
 /// When the time is up, one who is ready plays on against the empty chair.

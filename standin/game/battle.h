@@ -100,6 +100,7 @@ private:
     void OpenTurn(TimeSpan delay);
     /// Gives the side on turn its time, which runs after `delay`.
     void TimeTurn(TimeSpan delay);
+    void ExcuseAStall();
     void Settle();
     void Finish(TeamId winner);
     void Reward(const Side& side, const Side& opponent);
@@ -142,6 +143,8 @@ private:
     TimeSpan turnLength_;
     TimeSpan nextHeartbeat_;
     TimeSpan end_;
+    /// When `Tick` last ran: none before the first, also in a battle taken up again.
+    std::optional<TimeSpan> lastTick_;
 };
 
 /// Every battle that has a room.

@@ -530,6 +530,43 @@ TEST_F(StandinBattle, ATurnAfterTheBotsRunsFromWhenTheClientHasShownItOrTheFirst
         << "the player acted, so the clock runs";
 }
 
+// The server itself stops serving for a while in the middle of a turn, as when its process is held: that time is no
+// player's, and the turn's clock goes on from where it stood.
+TEST_F(StandinBattle, ATimeInWhichTheServerDidNotServeIsNotChargedToTheTurn) {
+    UseGameData(ShippedGameDataJson());
+    auto& device = NewPlayer();
+    Search(device);
+    AcceptMatch(device);
+    Begin({&device});
+    TurnClock clock;
+    StepUntil([&] {
+        if (device.HasTurn()) return true;
+        Pass(TimeSpan::FromSeconds(1));
+        return false;
+    });
+    ASSERT_TRUE(Shuffle(device));
+    Pass(TimeSpan::FromSeconds(3));
+    ASSERT_TRUE(clock.Last);
+    const std::int32_t before = *clock.Last;
+    const auto turnTime = static_cast<std::int32_t>(gameData_->BattleSettings().TurnTime.TotalSeconds());
+    ASSERT_LT(before, turnTime) << "the clock runs";
+    ASSERT_GT(before, 40);
+
+    clock_.Advance(TimeSpan::FromSeconds(40));
+    std::optional<std::int32_t> lowest;
+    const auto watch = MessageBroker::Tactical.Receive<api::BattleHeartbeatEvent>().Subscribe(
+        [&](const api::BattleHeartbeatEvent& beat) {
+            lowest =
+                std::min(lowest.value_or(turnTime), static_cast<std::int32_t>(beat.TimeTillEndOfTurn.TotalSeconds()));
+        });
+    StepUntil([&] { return lowest.has_value(); });
+    EXPECT_GE(*lowest, before - 1) << "the stall was charged to the turn";
+    EXPECT_TRUE(device.HasTurn());
+    // And the clock runs on.
+    Pass(TimeSpan::FromSeconds(3));
+    EXPECT_LT(*lowest, before);
+}
+
 TEST_F(StandinBattle, APlayerWhoActsButRunsOutOfTimeKeepsTheWholeTurnAndIsNotTakenForGone) {
     auto& slow = NewPlayer();
     auto& quick = NewPlayer();
