@@ -136,10 +136,11 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.WaitUntil("the loss of the session", [&] { return !game.IsConnected(); }, 120);
     game.Wait(3);
     player.Shoot("server-lost");
-    engine::Node* waiting = game.TryFind("UiConnectionIndicator/WaitingIndicator/Notice/Text");
+    engine::Node* waiting = game.TryFind("UiConnectionIndicator/WaitingIndicator/Notice/Words/Title");
     ASSERT_NE(waiting, nullptr);
     ASSERT_NE(waiting->GetComponent<engine::Label>(), nullptr);
-    EXPECT_EQ(waiting->GetComponent<engine::Label>()->Text, "Загрузка") << "the waiting notice follows the language";
+    EXPECT_EQ(waiting->GetComponent<engine::Label>()->Text, "Связь потеряна")
+        << "the waiting notice follows the language";
     // Every screen takes no input meanwhile: the notice dims them all and stands clear of the top panel.
     for (const char* control : {"UiTopPanelCanvas/CenterPanel/GoldButton", "UiTopPanelCanvas/BackButton"}) {
         if (game.TryFind(control)) EXPECT_FALSE(Overlap("UiConnectionIndicator/WaitingIndicator/Notice", control));

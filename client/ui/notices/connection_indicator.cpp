@@ -33,8 +33,10 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
+#include "shared/data/model/precompiled_strings.h"
 #include "shared/server_api/web_api_messages.h"
 
 namespace scorvex {
@@ -68,8 +70,8 @@ SCORVEX_COMPONENT(UiConnectionIndicator, UiCanvas, slowConnection_, connectionCl
                   useCheatWindowButton_, restartTimerButton_, restartTimerLabel_, askPermition_, askPermitionButton_,
                   privacyButton_, termsButton_, askAge_, askAgeButton_, askAgeSlider_, askAgeLabel_, userDeletedWindow_,
                   obbProblemsWindow_, obbProblemsWindowTitle_, obbProblemsWindowDescription_,
-                  obbProblemsWindowButtonLabel_, obbProblemsWindowButton_, waitingIndicator_, slowConnectionButton_,
-                  logsSender_)
+                  obbProblemsWindowButtonLabel_, obbProblemsWindowButton_, waitingIndicator_, waitingIndicatorTitle_,
+                  waitingIndicatorMessage_, slowConnectionButton_, logsSender_)
 SCORVEX_COMPONENT(UiLogsSender, engine::Component)
 
 // The update picture.
@@ -309,7 +311,9 @@ void UiConnectionIndicator::ShowWindow(const engine::Handle<engine::Node>& node,
 }
 
 void UiConnectionIndicator::OnConnectionStateChanged(ConnectionState state) {
+    connectionState_ = state;
     ShowWindow(waitingIndicator_, state > ConnectionState::Connected);
+    ShowConnectionBeingRestored();
     if (!HasCoreService()) return;
     if (logsSender_) logsSender_->ServerApi = CoreService().ConnectionService.ServerApi;
     if (!CoreService().UiService.UiCanvasHelper) return;
@@ -317,6 +321,25 @@ void UiConnectionIndicator::OnConnectionStateChanged(ConnectionState state) {
     if (state <= ConnectionState::Connected) ShowWindow(serverUnavailable_, false);
     // The start-up goes on by itself once the network is back, so its notice must not cover the game.
     if (state == ConnectionState::Connected) ShowWindow(noInternetConnection_, false);
+}
+
+void UiConnectionIndicator::UpdateLocalization() { ShowConnectionBeingRestored(); }
+
+/// A session given up is rebuilt with nothing for the player to do: the wait says so, once the game's texts are there.
+/// Any other wait, as for a session that is still there after a resume, only loads.
+void UiConnectionIndicator::ShowConnectionBeingRestored() {
+    const auto* data = HasCoreService() ? CoreService().Find<scorvex::GameData>() : nullptr;
+    const bool told = connectionState_ >= ConnectionState::NeedToReconnect && data &&
+                      data->HasLocalizationString("ConnectionStatusTitle") &&
+                      data->HasLocalizationString("ConnectionStatusDescription");
+    if (told) {
+        const auto texts = data->LocalizationStrings();
+        waitingIndicatorTitle_->Text = texts.ConnectionStatusTitle();
+        waitingIndicatorMessage_->Text = texts.ConnectionStatusDescription();
+    } else {
+        waitingIndicatorTitle_->Text = LocalizedStringsPrecompiled::GetString(PrecompiledStringId::LoadingLabel);
+    }
+    waitingIndicatorMessage_->GetNode().SetActive(told);
 }
 
 void UiConnectionIndicator::OnVersionCheckFailed(const std::string& gameDataVersion) {

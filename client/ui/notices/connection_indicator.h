@@ -89,6 +89,8 @@ public:
     void Initialize() override;
     void OnUpdate() override;
     void EachSecondUpdate() override;
+    /// The wait's words, which are the game's once a connection is given up, in the language chosen now.
+    void UpdateLocalization() override;
 
     void UpdateVisibility();
     void HideLogs();
@@ -120,6 +122,7 @@ public:
 private:
     void OnCreated() override;
     void OnConnectionStateChanged(ConnectionState state);
+    void ShowConnectionBeingRestored();
     void OnShutdownMessage(const std::string& message, TimeSpan countDown, DateTime messageServerTime);
     void RefreshCountdown();
     void OnVersionCheckFailed(const std::string& gameDataVersion);
@@ -174,6 +177,9 @@ private:
     engine::Handle<engine::Label> obbProblemsWindowButtonLabel_;
     engine::Handle<engine::Button> obbProblemsWindowButton_;
     engine::Handle<engine::Node> waitingIndicator_;
+    engine::Handle<engine::Label> waitingIndicatorTitle_;
+    engine::Handle<engine::Label> waitingIndicatorMessage_;
+    ConnectionState connectionState_ = ConnectionState::Initializing;
     engine::Handle<engine::Button> slowConnectionButton_;
     engine::OptionalHandle<UiLogsSender> logsSender_;
 

@@ -424,6 +424,45 @@ TEST_F(ServiceScreensTest, TheWaitingSpinnerTurnsWithoutDrawingTheScreenAgain) {
     EXPECT_FALSE(spinner->Stage()->GetNode().IsActiveSelf()) << "hidden, it draws nothing";
 }
 
+// The wait for a connection given up says what happened and what the game does about it; the wait after a resume,
+// which a session that is still there ends, says only that the game loads.
+TEST_F(ServiceScreensTest, TheWaitForALostConnectionSaysThatItIsBeingRestored) {
+    Ui.Resize(1280, 720);
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    languages.SetCurrentLanguage("en-US", false);
+    const auto text = [](std::string_view path) { return Node(path).GetComponent<engine::Label>()->Text; };
+    const auto shown = [](std::string_view path) { return Node(path).IsActive(); };
+    const auto texts = Player.Data->LocalizationStrings();
+    for (const auto state :
+         {ConnectionState::NeedToReconnect, ConnectionState::Reconnecting, ConnectionState::ReconnectingFailed}) {
+        MessageBroker::Ui.Publish(UiConnectionStateChangedEvent{.ConnectionState = state});
+        Ui.Step(2);
+        EXPECT_EQ(text("UiConnectionIndicator/WaitingIndicator/Notice/Words/Title"), texts.ConnectionStatusTitle())
+            << EnumName(state);
+        ASSERT_TRUE(shown("UiConnectionIndicator/WaitingIndicator/Notice/Words/Message")) << EnumName(state);
+        EXPECT_EQ(text("UiConnectionIndicator/WaitingIndicator/Notice/Words/Message"),
+                  texts.ConnectionStatusDescription());
+    }
+    // The spinner's picture takes the size that the first frame drawn shows it at.
+    Ui.Capture();
+    Ui.Step();
+    Ui.Screenshot("connection-being-restored");
+    // In another language, as the settings choose it.
+    const std::string english = texts.ConnectionStatusTitle();
+    languages.SetCurrentLanguage("ru-RU", false);
+    indicator.OnLanguageChanged();
+    EXPECT_EQ(text("UiConnectionIndicator/WaitingIndicator/Notice/Words/Title"), texts.ConnectionStatusTitle());
+    EXPECT_NE(texts.ConnectionStatusTitle(), english);
+    languages.SetCurrentLanguage("en-US", false);
+    indicator.OnLanguageChanged();
+    MessageBroker::Ui.Publish(UiConnectionStateChangedEvent{.ConnectionState = ConnectionState::WaitConnectionState});
+    Ui.Step(2);
+    EXPECT_EQ(text("UiConnectionIndicator/WaitingIndicator/Notice/Words/Title"),
+              LocalizedStringsPrecompiled::GetString(PrecompiledStringId::LoadingLabel));
+    EXPECT_FALSE(shown("UiConnectionIndicator/WaitingIndicator/Notice/Words/Message"));
+}
+
 TEST_F(ServiceScreensTest, TheConnectionIndicatorFollowsTheConnectionAndAsksForConsentOnce) {
     auto& indicator = Canvas<UiConnectionIndicator>();
     const auto publish = [](ConnectionState state) {
