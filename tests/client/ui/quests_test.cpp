@@ -13,6 +13,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/daily_quest_element.h"
+#include "engine/ui/box.h"
 #include "engine/ui/label.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/strategy/daily_quest_commands.h"
@@ -165,6 +166,13 @@ TEST_F(QuestsTest, LooksFinishedAtEverySizeAndInBothLanguages) {
             Open(language);
             Ui.Screenshot(fmt::format("quests-{}-{}x{}", language, width, height));
             EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width << "x" << height;
+            // Each row shown lies whole inside the screen's width.
+            for (const auto& row : Quests().Rows()) {
+                if (!row->GetNode().IsActive()) continue;
+                const engine::Rect area = engine::Box::Of(row->GetNode()).ScreenArea();
+                EXPECT_GE(area.Min.X, 0) << language << " " << width << "x" << height;
+                EXPECT_LE(area.Max.X, static_cast<float>(width)) << language << " " << width << "x" << height;
+            }
             Machine().MoveBack();
             Settle();
         }
