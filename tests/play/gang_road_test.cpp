@@ -121,7 +121,7 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     EXPECT_EQ(game.TryFind("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"), nullptr)
         << "a fighter in his own gang's outfit belongs to one gang";
 
-    // In the outfit of another gang he belongs to two: the second one's popup says that it is still locked.
+    // In the outfit of another gang he belongs to two, his own gang unlocked however few items he has.
     player.Go("UiPlaycardParametersInfoCanvas/Picture/SkinButton");
     ASSERT_TRUE(IsAt<UiPlaycardSkinSelectState>());
     auto& skins = game.Get<UiItemSelectCanvas>();

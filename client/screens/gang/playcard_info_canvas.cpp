@@ -90,11 +90,6 @@ void UiGangPlaycardInfoCanvas::UpdateToggles(Mode mode) {
     abilitySortLabel_->Color = mode == Mode::Ability ? open : other;
 }
 
-bool UiGangPlaycardInfoCanvas::IsSecondTribeLocked() const {
-    const auto& component = playcardData_->PlaycardComponent;
-    return component && component->EquippedItems.size() < PlaycardTemplate::FULLY_EQUIPPED_ITEM_COUNT;
-}
-
 void UiGangPlaycardInfoCanvas::SetData() {
     const auto& parameters = StateParameters();
     const Shared<PlaycardData>& value = parameters.PlaycardData.Value();
@@ -156,7 +151,8 @@ void UiGangPlaycardInfoCanvas::SetData() {
                            UiIconHelper::LoadOrTransparentAsync(second->IconSet->Small.Get(), CacheType::AllTime))
                 .Forget();
         }
-        secondTribeLock_->SetActive(IsSecondTribeLocked());
+        // He counts for the gang that lists him however few items he has, as in battle: the badge is never locked.
+        secondTribeLock_->SetActive(false);
         secondTribeIcon_->Color =
             UiColorHelper::GetColorByHexCode(IsNullOrEmpty(second->UiColor) ? "000000" : *second->UiColor);
     }

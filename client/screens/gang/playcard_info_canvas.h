@@ -57,7 +57,6 @@ public:
     ReactiveCommand<Shared<PlaycardData>> SelectCommand;
 
 private:
-    bool IsSecondTribeLocked() const;
     std::string BusyReason(const OccupationComponent& occupation) const;
 
     engine::Handle<engine::Label> nameLabel_;

@@ -170,8 +170,8 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
         if (const Icon* badge = SmallIconOf(second)) {
             ShowWhenLoaded(*secondSkinSetIcon_, UiIconHelper::LoadAsync(*badge, CacheType::AllTime)).Forget();
         }
-        secondSkinSetLock_->SetActive(card.PlaycardComponent && card.PlaycardComponent->EquippedItems.size() <
-                                                                    PlaycardTemplate::FULLY_EQUIPPED_ITEM_COUNT);
+        // He counts for the gang that lists him however few items he has, as in battle: the badge is never locked.
+        secondSkinSetLock_->SetActive(false);
         secondSkinSetIcon_->Color =
             UiColorHelper::GetColorByHexCode(IsNullOrEmpty(second->UiColor) ? "000000" : *second->UiColor);
     }

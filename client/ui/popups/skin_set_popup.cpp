@@ -33,10 +33,6 @@ engine::Task<> UiPopUpHelper::ShowSkinSetInfo(Shared<PlaycardData> playcardData,
     const PlaycardSkinSet* skinSet =
         second ? playcardData->SecondSkinSetTemplate() : playcardData->CurrentSkinSetTemplate();
     if (!skinSet) co_return;
-    const auto& component = playcardData->PlaycardComponent;
-    // A playcard seen without its component, as in a battle, shows no lock on its badge either.
-    const bool locked =
-        second && component && component->EquippedItems.size() < PlaycardTemplate::FULLY_EQUIPPED_ITEM_COUNT;
     PictureRef icon = skinSet->IconSet && skinSet->IconSet->Small
                           ? co_await UiIconHelper::LoadAsync(*skinSet->IconSet->Small)
                           : PictureRef();
@@ -49,10 +45,10 @@ engine::Task<> UiPopUpHelper::ShowSkinSetInfo(Shared<PlaycardData> playcardData,
     page.AddPopupMode(UiPopupMode::WithoutOkButton)
         .AddTitle(ToUiSpriteData(icon, color), texts.TribeInfoPopUpTitle(), skinSet->DisplayName.Value())
         .AddParameterDescription(GetTribeDescription(*skinSet, gameData));
-    if (!second) {
-        if (!skinSet->SkinSetDescription.Value().empty()) page.AddDescription(skinSet->SkinSetDescription.Value());
-    } else if (locked) {
-        page.AddDescription(ToUiSpriteData(PopupIcons().LockSprite, engine::Color(1, 0, 0, 1)), texts.TribeLocked());
+    // The second gang is one that lists the fighter: he counts for it whatever he wears and however few items he
+    // has, as the battle grants its bonus, so its sheet has no lock notice.
+    if (!second && !skinSet->SkinSetDescription.Value().empty()) {
+        page.AddDescription(skinSet->SkinSetDescription.Value());
     }
     // Nothing follows the answer.
     ShowPopup(std::move(page));

@@ -119,6 +119,27 @@ TEST_F(GangScreenTest, APickedFighterIsDescribedAndItsUpgradeOpensItsManagement)
     EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
 }
 
+// A fighter in another gang's outfit counts for his own gang too however few items he has, as the battle grants it:
+// the badge of the gang that lists him shows no lock.
+TEST_F(GangScreenTest, TheSecondGangOfAFighterWithoutItemsShowsNoLock) {
+    Player.Give({{"Nettle", 1}, {"NettleHazmatSkin", 1}});
+    auto& items = Player.Helpers().Items;
+    EquipItemCommand wear;
+    wear.PlaycardItemId = items.GetItem(items.List("Nettle").First()).Id;
+    wear.ItemId = items.GetItem(items.List("NettleHazmatSkin").First()).Id;
+    wear.Slot = ItemSlot::Skin;
+    Player.Run(wear);
+    RefillCards();
+    OpenGang();
+    Ui.Click(CardOf("Nettle"));
+    Settle();
+    const auto& nettle = *Core().ItemsCache->PlaycardCardsData.At("Nettle");
+    ASSERT_EQ(Info().ShownPlaycard().get(), &nettle);
+    ASSERT_TRUE(nettle.PlaycardComponent->EquippedItems.empty());
+    const engine::Node& badge = Ui.Find("Portrait/SecondTribeInfoButton");
+    EXPECT_FALSE(Dereference(badge.FindChild("Lock")).IsActive());
+}
+
 // Before a battle against players, the squad in the world is the one being filled: a fighter outside it may take the
 // place, and one already in it is not offered again.
 TEST_F(GangScreenTest, BeforeABattleAFighterOutsideTheSquadIsOfferedForThePlace) {
@@ -245,7 +266,7 @@ TEST_F(GangScreenTest, AFighterNotYetOwnedSaysInWhichChapterAndMissionItIsWon) {
     EXPECT_FALSE(Shown("UiGangPlaycardInfoCanvas/Band/Actions"));
 }
 
-TEST_F(GangScreenTest, TheGangPopupListsItsBonusesAndTheSecondGangIsLockedUntilFullyEquipped) {
+TEST_F(GangScreenTest, TheGangPopupListsItsBonusesByNameAndValues) {
     OpenGang();
     // The bell ringers' one bonus, "TribeBonusDamage$+5%/+10%/+15%", by its name and its three values.
     EXPECT_EQ(Info().GetTribeDescription(Player.Data->GetPlaycardSkinSet("Bellringers")),
@@ -841,8 +862,8 @@ TEST_F(PlaycardViewsTest, TheExperienceScreenListsEachPlaycardAndLeavingItEmptie
     EXPECT_TRUE(!left || left->empty());
 }
 
-TEST_F(PlaycardViewsTest, TheGangButtonsOfTheParametersShowTheirPopupsAndTheSecondIsLockedUntilFullyEquipped) {
-    // A fighter in the outfit of another gang counts for both.
+TEST_F(PlaycardViewsTest, TheGangButtonsOfTheParametersShowTheirPopupsAndTheSecondIsNotLockedWithoutItems) {
+    // A fighter in the outfit of another gang counts for both, however few items he has, as in battle.
     Player.Give({{"Nettle", 1}, {"NettleHazmatSkin", 1}});
     auto& items = Player.Helpers().Items;
     EquipItemCommand wear;
@@ -871,10 +892,16 @@ TEST_F(PlaycardViewsTest, TheGangButtonsOfTheParametersShowTheirPopupsAndTheSeco
     Settle();
     const UiPopupData second = Popups().Popup().CurrentPopupData();
     EXPECT_EQ(second.PopupTitleItemData.FirstRow, card.SecondSkinSetTemplate()->DisplayName.Value());
-    ASSERT_TRUE(second.PopupDescriptionData.IsDefined) << "locked with fewer than five pieces";
-    EXPECT_EQ(second.PopupDescriptionData.Text, Texts().TribeLocked());
-    Ui.Screenshot("playcard-second-tribe-popup");
-    EXPECT_TRUE(Ui.Find("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton").IsActive());
+    ASSERT_TRUE(card.PlaycardComponent->EquippedItems.empty());
+    EXPECT_FALSE(second.PopupDescriptionData.IsDefined) << "no lock notice with none of the five pieces";
+    ShootWideAndTall("playcard-second-tribe-popup", [&] {
+        Popups().Popup().TryToClose();
+        Settle();
+        Ui.Click("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton");
+        Settle();
+    });
+    const engine::Node& badge = Ui.Find("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton");
+    EXPECT_FALSE(Dereference(badge.FindChild("Lock")).IsActive());
 }
 
 TEST_F(PlaycardViewsTest, AFighterOfOneGangShowsNoSecondBadgeNeitherItsPlateNorItsLock) {
