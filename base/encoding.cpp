@@ -1,6 +1,7 @@
 #include "base/encoding.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/failures.h"
 #include "base/text.h"
@@ -19,14 +20,24 @@ void RequireRange(std::size_t size, std::size_t offset, std::size_t count) {
     }
 }
 
-/// -1 for a character that is no hex digit.
-int HexValue(char character) {
-    if (IsAsciiDigit(character)) {
-        return character - '0';
-    }
-    const int lower = character | 0x20;
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+[[noreturn]] void ThrowNotHexDigit() {
+    throw FormatException("The text has a character that is not a hexadecimal digit.");
 }
+
+/// -1 for a character that is no hex digit. A table, since digits and letters come mixed in no order a branch
+/// could foresee.
+constexpr auto HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 10; ++digit) values['0' + digit] = static_cast<std::int8_t>(digit);
+    for (int letter = 0; letter < 6; ++letter) {
+        values['a' + letter] = static_cast<std::int8_t>(10 + letter);
+        values['A' + letter] = static_cast<std::int8_t>(10 + letter);
+    }
+    return values;
+}();
+
+int HexValue(char character) { return HexValues[static_cast<unsigned char>(character)]; }
 
 bool IsUnreserved(char character) {
     const int lower = character | 0x20;
@@ -38,11 +49,11 @@ bool IsUnreserved(char character) {
 }  // namespace
 
 std::string HexConvert::ToHex(ByteView buffer) {
-    std::string text;
-    text.reserve(buffer.size() * 2);
+    std::string text(buffer.size() * 2, '\0');
+    char* out = text.data();
     for (const auto byte : buffer) {
-        text += HexChar[byte >> 4];
-        text += HexChar[byte & 0xF];
+        *out++ = HexChar[byte >> 4];
+        *out++ = HexChar[byte & 0xF];
     }
     return text;
 }
@@ -54,10 +65,19 @@ std::string HexConvert::ToHex(ByteView buffer, std::size_t offset, std::size_t c
 
 Bytes HexConvert::ToBuffer(std::string_view hexString) {
     Bytes buffer((hexString.size() + 1) / 2);
-    for (std::size_t index = 0; index < buffer.size(); ++index) {
-        buffer[index] = ToUInt8(hexString, index * 2);
-    }
+    ToBytes(hexString, buffer.data());
     return buffer;
+}
+
+void HexConvert::ToBytes(std::string_view hexString, std::uint8_t* out) {
+    const std::size_t pairs = hexString.size() / 2;
+    for (std::size_t index = 0; index < pairs; ++index) {
+        const int high = HexValue(hexString[2 * index]);
+        const int low = HexValue(hexString[2 * index + 1]);
+        if ((high | low) < 0) ThrowNotHexDigit();
+        out[index] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+    if (hexString.size() % 2 != 0) out[pairs] = static_cast<std::uint8_t>(ToHexNum(hexString.back()) << 4);
 }
 
 Bytes HexConvert::ToBuffer(std::string_view hexString, std::size_t offset, std::size_t count) {
@@ -75,9 +95,7 @@ std::uint8_t HexConvert::ToUInt8(std::string_view hexString, std::size_t offset)
 }
 
 std::uint8_t HexConvert::ToHexNum(char hexChar) {
-    if (!IsHexDigit(hexChar)) {
-        throw FormatException("The text has a character that is not a hexadecimal digit.");
-    }
+    if (!IsHexDigit(hexChar)) ThrowNotHexDigit();
     return static_cast<std::uint8_t>(HexValue(hexChar));
 }
 

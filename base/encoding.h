@@ -22,6 +22,8 @@ public:
     /// An odd last digit stands alone as a high nibble.
     static Bytes ToBuffer(std::string_view hexString);
     static Bytes ToBuffer(std::string_view hexString, std::size_t offset, std::size_t count);
+    /// As `ToBuffer`, into the (size + 1) / 2 bytes at `out`.
+    static void ToBytes(std::string_view hexString, std::uint8_t* out);
 
     /// The byte written by the one or two digits at `offset`.
     static std::uint8_t ToUInt8(std::string_view hexString, std::size_t offset);

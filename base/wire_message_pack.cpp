@@ -96,9 +96,11 @@ public:
 
 private:
     char* Claim(std::size_t count) {
-        if (size_ + count > bytes_.size()) bytes_.resize(std::max<std::size_t>(256, 2 * (size_ + count)));
+        if (size_ + count > bytes_.size()) [[unlikely]]
+            Grow(count);
         return bytes_.data() + std::exchange(size_, size_ + count);
     }
+    [[gnu::noinline]] void Grow(std::size_t count) { bytes_.resize(std::max<std::size_t>(256, 2 * (size_ + count))); }
 
     void Append(std::string_view text) { text.copy(Claim(text.size()), text.size()); }
     void Put(std::uint8_t code) { *Claim(1) = static_cast<char>(code); }

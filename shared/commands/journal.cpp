@@ -1,5 +1,7 @@
 #include "shared/commands/journal.h"
 
+#include <array>
+
 #include <fmt/format.h>
 
 #include "base/digest.h"
@@ -45,7 +47,9 @@ std::string Journal::ComputeHash(std::string_view prevHexedHash, const Command& 
     thread_local std::string wireForm;  // kept for its capacity
     wireForm.clear();
     AppendMessagePack(wireForm, RefTo(command));
-    return HexConvert::ToHex(Md5(HexConvert::ToBuffer(prevHexedHash), wireForm));
+    std::array<std::uint8_t, RevisionLength / 2> previous;
+    HexConvert::ToBytes(prevHexedHash, previous.data());
+    return HexConvert::ToHex(Md5(previous, wireForm));
 }
 
 std::string Journal::ToString() const {
