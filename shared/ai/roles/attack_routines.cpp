@@ -40,6 +40,7 @@ bool IsAllowed(const Context& context, const Ability& ability) {
     return tactical::Check::AbilityCanBeUsed(context.Tactical, context.Self.Id(), ability.TemplateId).value_or(false);
 }
 
+/// None for a weapon that deals no damage: the hits it needs, hit points divided by nothing, have no number.
 std::optional<float> DamagePerHit(const Context& context, const BattleEntity& playcard, const BattleEntity& enemy) {
     const auto damage = static_cast<float>(playcard.GetWeaponDamage());
     if (damage <= 0 || !PlaycardHelper::CanUseWeapon(playcard, context.GetActivity(playcard)->ActionPoints))
@@ -165,6 +166,7 @@ std::optional<std::int32_t> GetPointsForKilledPlaycard(Context& context, const B
 std::optional<float> GetTotalDamageAfterAttack(Context& context, const BattleEntity& playcard,
                                                const BattleEntity& enemy) {
     const auto damage = DamagePerHit(context, playcard, enemy);
+    // A weapon that costs nothing would deal endless damage over the turn, and every enemy would seem brought low.
     if (!damage || CostOfWeapon(playcard) <= 0) return std::nullopt;
     return *damage * static_cast<float>(context.GetActivity(playcard)->ActionPoints) /
            static_cast<float>(CostOfWeapon(playcard));

@@ -83,7 +83,8 @@ public:
     /// The cells of one move, or none when `costs` pays for no move.
     Zone GetMovePointsWithRange(std::int32_t costs) const;
 
-    /// The ratings of all move cells, as they were when first asked for.
+    /// The ratings of all move cells, as they were when first asked for. A rating is a value that the decision holds,
+    /// not a slot of a fixed pool of reused records, so no number of ratings runs a decision out of room.
     const std::vector<MovePointRating>& RateMovePoints();
     MovePointRating RatePoint(Point point);
     void ForgetRatings() { ratings_.reset(); }
