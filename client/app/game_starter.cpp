@@ -181,6 +181,8 @@ void GameStarter::OnContinue() {
 
     log_.Debug("StartLoading ");
     retry_.Stop();
+    // Left running, the last attempt would find its instance destroyed by this one and start yet another attempt,
+    // which would destroy this one's instance in turn: logins slower than the time-out would never end.
     attempt_.Stop();
     DiscardSession();
     attempt_ = StartLoading();
