@@ -90,7 +90,7 @@ LogLevel GameLogManager::GetLogLevel(LogGroup logGroup) const {
 void GameLogManager::SetLogLevel(LogGroup logGroup, LogLevel level) {
     const std::scoped_lock lock(mutex_);
     Group& group = groups_[IndexOf(logGroup)];
-    group.Level = level & LogLevel::All;
+    group.Level = level & LogLevel::All;  // the level string has one hexadecimal digit for each group
     group.ApplyLevel();
 }
 

@@ -97,6 +97,7 @@ private:
 };
 
 struct Sink {
+    // Lines come from the main thread and from the network's worker threads at once.
     std::recursive_mutex Mutex;
     std::deque<std::string> Messages;
     std::optional<LogFiles> Files;
