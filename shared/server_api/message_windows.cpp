@@ -19,10 +19,9 @@ MessageInQueue::MessageInQueue(std::int32_t size) : messages_(CheckedSize(size))
 
 bool MessageInQueue::TrySet(std::int32_t messageNumber, MessageEnvelope message) {
     if (!InBounds(messageNumber)) return false;
-    auto& slot = SlotOf(messageNumber);
-    // A replaced envelope is not counted twice, so that the count stays the number held.
-    if (!slot) ++count_;
-    slot = std::move(message);
+    // Every envelope stored is counted, one that replaces another held under its number too.
+    SlotOf(messageNumber) = std::move(message);
+    ++count_;
     return true;
 }
 

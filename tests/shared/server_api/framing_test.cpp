@@ -29,6 +29,9 @@ TEST(ReceiveWindow, ReleasesInOrderAndRefusesRepeatsAndTheFarFuture) {
     EXPECT_FALSE(window.TrySet(100, Numbered(100)));
     EXPECT_TRUE(window.TrySet(200, Numbered(200)));
     EXPECT_EQ(window.ToString(), "count: 1, head: 100");
+    // A repeat of an envelope held beyond a gap replaces it, and counts as one more stored.
+    EXPECT_TRUE(window.TrySet(200, Numbered(200)));
+    EXPECT_EQ(window.ToString(), "count: 2, head: 100");
 
     window.Reset();
     for (int number = 1; number < 100; ++number) window.TrySet(number, Numbered(number));
