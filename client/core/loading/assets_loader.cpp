@@ -84,6 +84,7 @@ engine::Task<> AssetsLoader::TryLoading(Shared<ProgressData> loadingProgress) {
     loadingProgress->SizeInMegabytes = static_cast<std::int32_t>(kilobytes / 1000);
     co_await batch->ProcessBundlesLoaded([&](const LoadingBundleProgress& loaded) {
         if (hasFailed_) return;
+        // A batch of nothing, or of less than a kilobyte, is done: divided by its size of 0 it would read infinite.
         const float share = kilobytes > 0 ? loaded.progress / kilobytes : 1;
         loadingProgress->SetProgress(share);
         log_.DebugFormat("progress:{0}, maxSize:{1}, percent:{2} ", loaded.progress, kilobytes, share);

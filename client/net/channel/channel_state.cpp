@@ -136,6 +136,7 @@ void ChannelState::Dispose() {
     InWindow.Reset();
     OutWindow.Reset();
     Log.InfoFormat("Message channel (id: '{0}') has been disposed.", ConnectionId);
+    // What was handed over in this frame still waits for the send loop's next pass, which would never come.
     if (const auto connection = CurrentConnection()) connection->FlushAndDisconnect();
     IncomingMessages.Close(std::make_exception_ptr(ObjectDisposedException("MessageChannel")));
 }
