@@ -208,6 +208,24 @@ protected:
         game.WaitUntil("the city after the battle", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
         game.Settle();
     }
+    /// From the kept state at the training, after a start again: the lessons lead through a training to the first
+    /// battle against a player, which has begun.
+    void FromTheTrainingIntoTheFirstBattleAgainstAPlayer(const char* atTheTraining) {
+        game.StartFrom(CheckedInState(atTheTraining));
+        StartAgainInTheCity();
+        ReadTheDialogue("tutorial-city-restart-missions-completed");
+        PressLiftedOn<UiMainState>("StartTraining");
+        PressLiftedOn<UiTrainingState>("StartTraining");
+        PressLiftedOn<UiTrainingState>("StartTraining");
+        game.WaitUntil("Vovev's training", [&] { return !StartTraining::IsTrainingAvailable(game.Core()); });
+        ReadTheDialogue("tutorial-city-restart-training-started");
+        PressLiftedOn<UiTrainingState>("StartPvpMission");
+        PressLiftedOn<UiMainState>("StartPvpMission");
+        ReadTheDialogue("tutorial-city-restart-pvp-dialogue");
+        PressLiftedOn<UiBattlePrepareState>("StartPvpMission");
+        WaitForTheBattleAgainstAPlayer();
+        ExpectNoErrors("the battle against a player");
+    }
     /// Waits until the battle against a player has begun and the player may act in it.
     void WaitForTheBattleAgainstAPlayer() {
         game.WaitUntil(
@@ -431,20 +449,7 @@ TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheTrainingToTheFirstBattleAgainstA
 }
 
 TEST_F(TutorialCityRoad, TheFirstBattleAgainstAPlayerLeftByClosingTheGameIsNamedALossWhoseNoticeLeadsBackToTheLesson) {
-    game.StartFrom(CheckedInState(AtTheTraining));
-    StartAgainInTheCity();
-    ReadTheDialogue("tutorial-city-restart-missions-completed");
-    PressLiftedOn<UiMainState>("StartTraining");
-    PressLiftedOn<UiTrainingState>("StartTraining");
-    PressLiftedOn<UiTrainingState>("StartTraining");
-    game.WaitUntil("Vovev's training", [&] { return !StartTraining::IsTrainingAvailable(game.Core()); });
-    ReadTheDialogue("tutorial-city-restart-training-started");
-    PressLiftedOn<UiTrainingState>("StartPvpMission");
-    PressLiftedOn<UiMainState>("StartPvpMission");
-    ReadTheDialogue("tutorial-city-restart-pvp-dialogue");
-    PressLiftedOn<UiBattlePrepareState>("StartPvpMission");
-    WaitForTheBattleAgainstAPlayer();
-    ExpectNoErrors("the battle against a player");
+    FromTheTrainingIntoTheFirstBattleAgainstAPlayer(AtTheTraining);
 
     // The window is closed, and the local server goes with it, unable to take the battle up again: the next start
     // finds the battle gone.
@@ -483,20 +488,7 @@ TEST_F(TutorialCityRoad, TheFirstBattleAgainstAPlayerLeftByClosingTheGameIsNamed
 }
 
 TEST_F(TutorialCityRoad, TheFirstBattleAgainstAPlayerWhoseServerStopsEndsInADefeatWhoseOkLeadsBackToTheLesson) {
-    game.StartFrom(CheckedInState(AtTheTraining));
-    StartAgainInTheCity();
-    ReadTheDialogue("tutorial-city-restart-missions-completed");
-    PressLiftedOn<UiMainState>("StartTraining");
-    PressLiftedOn<UiTrainingState>("StartTraining");
-    PressLiftedOn<UiTrainingState>("StartTraining");
-    game.WaitUntil("Vovev's training", [&] { return !StartTraining::IsTrainingAvailable(game.Core()); });
-    ReadTheDialogue("tutorial-city-restart-training-started");
-    PressLiftedOn<UiTrainingState>("StartPvpMission");
-    PressLiftedOn<UiMainState>("StartPvpMission");
-    ReadTheDialogue("tutorial-city-restart-pvp-dialogue");
-    PressLiftedOn<UiBattlePrepareState>("StartPvpMission");
-    WaitForTheBattleAgainstAPlayer();
-    ExpectNoErrors("the battle against a player");
+    FromTheTrainingIntoTheFirstBattleAgainstAPlayer(AtTheTraining);
 
     // The server stops and comes back at the same address, unable to take the battle up again, which counts as lost:
     // the defeat says why, over the battle, and the lesson, whose control is not on the battle's screen, leaves it to
