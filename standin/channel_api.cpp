@@ -14,6 +14,7 @@ constexpr std::size_t LongestName = 32;
 /// The client keeps a few short values in an account's custom state. The state is stored for good, and a few kilobytes
 /// of compressed message would otherwise make megabytes of it for every account that a peer registers.
 constexpr std::size_t LargestCustomState = 64 << 10;  // in its wire form
+constexpr std::size_t MostKeysOfAccount = 16;
 
 [[noreturn]] void RefuseUnknown(const AnyRecord& message) {
     throw RefusalException(fmt::format("{} is not understood here.", message.GetTable().Name()));
@@ -220,7 +221,13 @@ AnyRecord ChannelApi::Delete(const std::string& accountId) {
 AnyRecord ChannelApi::AttachKey(const DeviceKey& key) {
     RequireUsable(key);
     const auto known = realm_.Storage.FindKey(key.Id);
-    if (!known) realm_.Storage.AddKey(key);
+    if (!known) {
+        // Every key is read with its account, and a device attaches one now and then.
+        if (realm_.Storage.KeyCount(key.AccountId) >= MostKeysOfAccount)
+            throw RefusalException(
+                fmt::format("The account has {} keys, the most that it may have.", MostKeysOfAccount));
+        realm_.Storage.AddKey(key);
+    }
     const bool isTaken = known && known->AccountId != key.AccountId;
     return api::AttachCredentialsResponse{
         .Result = isTaken ? api::AttachCredentialsResult::UsedInAnotherAccount : api::AttachCredentialsResult::Success,

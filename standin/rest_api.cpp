@@ -152,8 +152,14 @@ HttpResponse RestApi::SendFile(const fs::path& relative) const {
 api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {
     if (registrationsOfAddress_.Left(request.RemoteAddress) < 1)
         throw RefusalException("Too many accounts have been registered from this address. Try again later.");
-    if (registrationsOfAll_.Left({}) < 1)
-        throw RefusalException("The server takes no more accounts for now. Try again later.");
+    // A peer may take any address of the loopback network and spend the allowance of all as soon as it fills. Past it,
+    // a new account takes the place of the oldest of those registered lately that never entered their city, and so
+    // costs nothing for good: a newcomer is turned away only by accounts that play.
+    const bool isPastAll = registrationsOfAll_.Left({}) < 1;
+    if (isPastAll) {
+        while (!unplayed_.empty() && realm_.Storage.HasWorld(unplayed_.front())) unplayed_.pop_front();
+        if (unplayed_.empty()) throw RefusalException("The server takes no more accounts for now. Try again later.");
+    }
     const DeviceKey key{.Id = request.Parameter("keyId"),
                         .AccountId = Guid::NewGuid().ToString("N").substr(0, AccountIdLength),
                         .PublicKey = request.Parameter("rsaPublicKey")};
@@ -163,12 +169,19 @@ api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {
 
     Bytes token;
     realm_.Storage.Transact([&] {
+        if (isPastAll) realm_.Storage.RemoveUnplayedAccount(unplayed_.front());
         realm_.Storage.AddAccount(key.AccountId);
         realm_.Storage.AddKey(key);
         token = IssueToken(key.AccountId);
     });
     registrationsOfAddress_.Spend(request.RemoteAddress, 1);
-    registrationsOfAll_.Spend({}, 1);
+    if (isPastAll) {
+        unplayed_.pop_front();
+    } else {
+        registrationsOfAll_.Spend({}, 1);
+    }
+    unplayed_.push_back(key.AccountId);
+    if (unplayed_.size() > options_.UnplayedAccountsReplaced) unplayed_.pop_front();
     return {.AuthToken = ToBase64(token), .AccountId = key.AccountId, .ExpirationTime = TokenLifetime};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "shared/server_api/web_api_messages.h"
 #include "standin/game/player.h"
 #include "standin/server.h"
@@ -48,6 +50,7 @@ private:
     IssueReportQuota reportQuota_;
     Allowances registrationsOfAddress_{options_.RegistrationsOfAddress};
     Allowances registrationsOfAll_{options_.RegistrationsOfAll};
+    std::deque<std::string> unplayed_;  // the accounts registered lately, oldest first, some of which may have played
     Allowances restOfAddress_{options_.RestBytesOfAddress};
 };
 

@@ -18,8 +18,10 @@ constexpr Database::Sql Schema = R"(
         id TEXT PRIMARY KEY, created INTEGER NOT NULL, name TEXT, custom_state BLOB, lock_state BLOB);
     CREATE TABLE IF NOT EXISTS worlds (account TEXT PRIMARY KEY, snapshot BLOB NOT NULL);
     CREATE TABLE IF NOT EXISTS keys (id TEXT PRIMARY KEY, account TEXT NOT NULL, public_key TEXT NOT NULL);
+    CREATE INDEX IF NOT EXISTS keys_by_account ON keys (account);
     CREATE TABLE IF NOT EXISTS tokens (digest TEXT PRIMARY KEY, account TEXT NOT NULL, expiry INTEGER NOT NULL);
     CREATE INDEX IF NOT EXISTS tokens_by_expiry ON tokens (expiry);
+    CREATE INDEX IF NOT EXISTS tokens_by_account ON tokens (account, expiry);
     CREATE TABLE IF NOT EXISTS transactions (id TEXT PRIMARY KEY, account TEXT NOT NULL, purchase TEXT NOT NULL);
     CREATE TABLE IF NOT EXISTS standings (
         season TEXT, account TEXT, league TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL,
@@ -41,6 +43,8 @@ constexpr Database::Sql Schema = R"(
 )";
 
 constexpr std::size_t TokenSize = 32;
+/// A sign-in needs no secret, so a peer may sign in to an account as often as it likes.
+constexpr std::int64_t MostTokensOfAccount = 8;
 constexpr std::int32_t LongestFeed = 100;
 
 std::filesystem::path DatabaseFileIn(const std::filesystem::path& dataFolder) {
@@ -133,6 +137,12 @@ std::optional<DeviceKey> Storage::FindKey(const std::string& keyId) {
     return DeviceKey{keyId, rows.String(0), rows.String(1)};
 }
 
+std::size_t Storage::KeyCount(const std::string& accountId) {
+    auto rows = database_.Query("SELECT count(*) FROM keys WHERE account = ?", accountId);
+    rows.Next();
+    return static_cast<std::size_t>(rows.Number(0));
+}
+
 void Storage::RemoveKeys(const std::string& accountId) {
     database_.Execute("DELETE FROM keys WHERE account = ?", accountId);
 }
@@ -143,6 +153,11 @@ Bytes Storage::IssueToken(const TokenGrant& grant) {
     // A token lasts a day, and every sign-in makes one: the index on the expiry finds those that have run out without
     // reading the rest.
     database_.Execute("DELETE FROM tokens WHERE expiry <= ?", Clock::UtcNow().Ticks);
+    // The newest of an account's tokens stay; the new one takes the place of the oldest.
+    database_.Execute(
+        "DELETE FROM tokens WHERE account = ?1 AND digest NOT IN "
+        "(SELECT digest FROM tokens WHERE account = ?1 ORDER BY expiry DESC LIMIT ?2)",
+        grant.AccountId, MostTokensOfAccount - 1);
     database_.Execute("INSERT INTO tokens VALUES (?, ?, ?)", DigestOf(ToBase64(token)), grant.AccountId,
                       grant.Expiry.Ticks);
     return token;
@@ -158,6 +173,18 @@ std::optional<TokenGrant> Storage::FindToken(const std::string& token) {
 std::string Storage::World(const std::string& accountId) {
     return AccountRow("SELECT snapshot FROM accounts LEFT JOIN worlds ON account = id WHERE id = ?", accountId)
         .String(0);
+}
+
+bool Storage::HasWorld(const std::string& accountId) {
+    return database_.Query("SELECT 1 FROM worlds WHERE account = ?", accountId).Next();
+}
+
+bool Storage::RemoveUnplayedAccount(const std::string& accountId) {
+    if (HasWorld(accountId)) return false;
+    database_.Execute("DELETE FROM tokens WHERE account = ?", accountId);
+    database_.Execute("DELETE FROM keys WHERE account = ?", accountId);
+    database_.Execute("DELETE FROM accounts WHERE id = ?", accountId);
+    return true;
 }
 
 void Storage::SaveWorld(const std::string& accountId, ByteView snapshot) {

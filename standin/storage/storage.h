@@ -70,9 +70,10 @@ public:
 
     void AddKey(const DeviceKey& key);
     std::optional<DeviceKey> FindKey(const std::string& keyId);
+    std::size_t KeyCount(const std::string& accountId);
     void RemoveKeys(const std::string& accountId);
 
-    /// Makes a random token, of which only a digest is kept.
+    /// Makes a random token, of which only a digest is kept. An account keeps its newest few.
     Bytes IssueToken(const TokenGrant& grant);
     /// `token` is in Base64. Nothing for one that is unknown or has expired.
     std::optional<TokenGrant> FindToken(const std::string& token);
@@ -80,6 +81,9 @@ public:
     /// The snapshot in its wire form; empty before the first is saved.
     std::string World(const std::string& accountId);
     void SaveWorld(const std::string& accountId, ByteView snapshot);
+    bool HasWorld(const std::string& accountId);
+    /// Removes an account whose world was never saved, with its keys and tokens, and tells whether it did.
+    bool RemoveUnplayedAccount(const std::string& accountId);
 
     bool HasTransaction(const std::string& transactionId);
     void AddTransaction(const std::string& transactionId, const std::string& accountId, const std::string& purchaseId);

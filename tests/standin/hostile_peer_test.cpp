@@ -431,7 +431,7 @@ TEST_F(HostilePeer, ReportsWithinAQuota) {
 
 /// The peer found that one address registered 30,000 accounts and entered their cities in 114 s, which took 2.2 GB of
 /// memory and 622 MB of disk for good. An address may register so many accounts at once and more as time passes, and
-/// all addresses together, since a peer may take any of the loopback network's, so many more.
+/// all addresses together, since a peer may take any of the loopback network's, so many more that are kept.
 TEST_F(HostilePeer, RegistrationsAreHeldToAnAllowanceOfTheAddressAndOfAll) {
     options_.RegistrationsOfAll.Burst = 50;
     StartServer();
@@ -449,14 +449,40 @@ TEST_F(HostilePeer, RegistrationsAreHeldToAnAllowanceOfTheAddressAndOfAll) {
     EXPECT_THAT(refusal, testing::HasSubstr("Too many accounts have been registered from this address."));
     const auto [second, ignored] = registrations(0x7f000002);
     EXPECT_EQ(second, 20);
+    // Past the allowance of all, each takes the place of one that has never played.
     const auto [third, overall] = registrations(0x7f000003);
-    EXPECT_EQ(third, 10);
-    EXPECT_THAT(overall, testing::HasSubstr("The server takes no more accounts for now."));
+    EXPECT_EQ(third, 20);
+    EXPECT_THAT(overall, testing::HasSubstr("Too many accounts have been registered from this address."));
     EXPECT_EQ(server_->AccountIds().size(), 50u);
 
     clock_.Advance(TimeSpan::FromSeconds(30));
     EXPECT_TRUE(RegisterAs(publicKey, 0x7f000001).Result);
     EXPECT_FALSE(RegisterAs(publicKey, 0x7f000001).Result);
+}
+
+/// Ten addresses of the loopback network spent the allowance of all in 0.18 s and then took each registration as it
+/// filled again: a newcomer asking once a second was refused 60 times of 60. Past the allowance a new account takes
+/// the place of the oldest lately registered that never entered its city, and an account that has played stays.
+TEST_F(HostilePeer, ANewcomerRegistersWhileAPeerTakesEveryAccountAsTheAllowanceFills) {
+    options_.RegistrationsOfAll = {.PerSecond = 0, .Burst = 5};
+    auto& player = NewPlayer();
+    const auto publicKey = RsaKeyPair::Generate().PublicKey;
+    std::vector<std::string> taken;
+    for (std::uint32_t from = 0x7f000002; from < 0x7f000004; ++from) {
+        for (int count = 0; count < 20; ++count) {
+            if (const auto reply = RegisterAs(publicKey, from); reply.Result)
+                taken.push_back(OrEmpty(reply.Result->AccountId));
+        }
+    }
+    EXPECT_EQ(taken.size(), 40u);
+    const auto newcomer = RegisterAs(publicKey);
+    EXPECT_TRUE(newcomer.Result) << OrEmpty(newcomer.Message);
+    auto accounts = server_->AccountIds();
+    std::ranges::sort(accounts);
+    std::vector<std::string> expected{player.Session->AccountId, taken.end()[-3], taken.end()[-2], taken.end()[-1]};
+    if (newcomer.Result) expected.push_back(OrEmpty(newcomer.Result->AccountId));
+    std::ranges::sort(expected);
+    EXPECT_EQ(accounts, expected) << "the one who played, the newest of the peer's and the newcomer";
 }
 
 /// The peer found that 16 threads asking for the league's table, which needs no token and answers 256 KB, held the

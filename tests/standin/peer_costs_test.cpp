@@ -578,6 +578,26 @@ TEST(TokenStore, ASignInCostsAsMuchAfterTenThousandAsAtFirst) {
     EXPECT_EQ(storage.FindToken(ToBase64(storage.IssueToken({"account", expiry})))->AccountId, "account");
 }
 
+/// A sign-in needs only the id of a key, and each kept a token for a day: 2,486 sign-ins a second stored about 1.8 GB
+/// an hour. An account keeps its newest few, each new one taking the place of the oldest.
+TEST(TokenStore, AnAccountKeepsOnlyItsNewestTokens) {
+    const ManualClock clock;
+    const ScratchFolder folder;
+    standin::Storage storage(folder / "data");
+    const auto expiry = Clock::UtcNow() + TimeSpan::FromDays(1);
+    const auto other = ToBase64(storage.IssueToken({"other", expiry}));
+    std::vector<std::string> tokens;
+    for (int count = 0; count < 100; ++count) {
+        tokens.push_back(ToBase64(storage.IssueToken({"account", expiry + TimeSpan::FromSeconds(count)})));
+    }
+    const auto kept =
+        std::ranges::count_if(tokens, [&](const std::string& token) { return storage.FindToken(token).has_value(); });
+    EXPECT_EQ(kept, 8);
+    EXPECT_TRUE(storage.FindToken(tokens.back()));
+    EXPECT_FALSE(storage.FindToken(tokens.front()));
+    EXPECT_TRUE(storage.FindToken(other));
+}
+
 /// Anyone may ask for a league's table, which holds its first thousand, and accounts are free: each asking read and
 /// sorted every standing of the season, so that it cost more with every account that a peer registered. It costs
 /// about as much with 20,000 standings as with one thousand.
@@ -660,6 +680,26 @@ std::uintmax_t FolderSize(const std::filesystem::path& folder) {
         if (file.is_regular_file()) size += file.file_size();
     }
     return size;
+}
+
+/// A signed-in peer attached keys without end, and each was read with its account: 17,106 keys from 8 accounts took
+/// another player's account from 0.28 to 2.72 ms. An account holds at most 16 keys.
+TEST_F(PeerCosts, AnAccountHoldsAFewKeysHoweverManyAPeerAttaches) {
+    auto& player = NewPlayer();
+    const auto publicKey = Text(RsaKeyPair::Generate().PublicKey);
+    int attached = 0;
+    std::string refusal;
+    for (int count = 0; count < 20; ++count) {
+        auto call = player.Session->AttachRsaCredentials(publicKey, Text(Guid::NewGuid().ToString("N")), nullptr);
+        if (const auto failure = FailureIn(call); failure.empty()) {
+            ++attached;
+        } else {
+            refusal = failure;
+        }
+    }
+    EXPECT_EQ(attached, 15);
+    EXPECT_THAT(refusal, testing::HasSubstr("The account has 16 keys"));
+    EXPECT_EQ(Await(player.Session->GetAccount()).Account->Credentials->size(), 16u);
 }
 
 /// A custom state of 4 MB of one letter travels in 4 kB and was stored for good, as often as an account, free to
