@@ -1,5 +1,7 @@
 #include "standin/server.h"
 
+#include <malloc.h>
+
 #include "shared/data/format/data_format.h"
 #include "shared/data/game_data.h"
 #include "shared/world/world_formulas.h"
@@ -8,6 +10,18 @@
 #include "standin/web/transports.h"
 
 namespace scorvex::standin {
+namespace {
+
+/// A spike of traffic leaves its memory with the allocator, which keeps it for the process: what lies free past this
+/// is given back, seen to every few seconds.
+constexpr std::size_t MostFreeBytesKept = 32 << 20;
+constexpr auto GiveBackPeriod = TimeSpan::FromSeconds(10);
+
+void GiveBackFreeMemory() {
+    if (mallinfo2().fordblks > MostFreeBytesKept) malloc_trim(0);
+}
+
+}  // namespace
 
 /// Each part uses only those above it.
 struct Server::Parts {
@@ -40,6 +54,8 @@ struct Server::Parts {
                   Options.MostConnections,
                   Options.Channel.MostUnacknowledgedBytes + (1 << 20)};
 
+    Stopwatch SinceGiveBack;
+
     HttpResponse Answer(const HttpRequest& request) {
         if (request.Method != "POST" || request.Path != "push") return Rest.Answer(request);
         const auto grant = Storage.FindToken(request.Parameter("authToken"));
@@ -64,6 +80,10 @@ void Server::Step(TimeSpan longestWait) {
     parts_->Sessions.Tick();
     parts_->Players.Tick();
     parts_->Web.Poll();
+    if (parts_->SinceGiveBack.Elapsed() >= GiveBackPeriod) {
+        parts_->SinceGiveBack.Restart();
+        GiveBackFreeMemory();
+    }
 }
 
 std::uint16_t Server::Port() const { return parts_->Web.Port(); }

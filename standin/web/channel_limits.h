@@ -23,6 +23,9 @@ struct ChannelLimits {
     std::size_t BytesPerSecond = 2 << 20;
     std::size_t ValuesPerSecond = 64 << 10;
     std::int32_t BurstSeconds = 4;
+    /// Accounts are free, so the accounts that have spent of late share this many bytes a second between them: each
+    /// fills again at most at its share, and holds at most its share's few seconds.
+    std::size_t BytesPerSecondOfAll = 16 << 20;
 };
 
 }  // namespace scorvex::standin

@@ -21,19 +21,21 @@ void SentFrames::Append(Bytes frame) {
     frame.shrink_to_fit();  // a compressor may leave much room
     size_ += frame.size();
     if (total_) *total_ += frame.size();
-    frames_.push_back(std::move(frame));
+    frames_.push_back(std::make_shared<const Bytes>(std::move(frame)));
 }
 
-const Bytes* SentFrames::TryGet(std::int32_t messageNumber) const {
+const Bytes* SentFrames::TryGet(std::int32_t messageNumber) const { return Share(messageNumber).get(); }
+
+std::shared_ptr<const Bytes> SentFrames::Share(std::int32_t messageNumber) const {
     const bool isHeld = messageNumber > first_ && messageNumber <= LastMessageNumber();
-    return isHeld ? &frames_[static_cast<std::size_t>(messageNumber - first_ - 1)] : nullptr;
+    return isHeld ? frames_[static_cast<std::size_t>(messageNumber - first_ - 1)] : nullptr;
 }
 
 void SentFrames::Acknowledge(std::int32_t lastReceivedMessageNumber) {
     const auto last = std::min(lastReceivedMessageNumber, LastMessageNumber());
     for (; first_ < last; ++first_) {
-        size_ -= frames_.front().size();
-        if (total_) *total_ -= frames_.front().size();
+        size_ -= frames_.front()->size();
+        if (total_) *total_ -= frames_.front()->size();
         frames_.pop_front();
     }
 }
@@ -141,7 +143,7 @@ void Session::Flush() {
     const auto last = Outgoing.FirstMessageNumber() + std::min(Outgoing.Count(), api::MessageWindowSize);
     while (lastQueued_ < last) {
         ++lastQueued_;
-        unwritten_.emplace_back(socket->Send(*Outgoing.TryGet(lastQueued_)), lastQueued_);
+        unwritten_.emplace_back(socket->Send(Outgoing.Share(lastQueued_)), lastQueued_);
     }
 }
 

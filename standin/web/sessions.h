@@ -27,6 +27,7 @@ public:
     void Append(Bytes frame);
     /// Null when no such number is held.
     const Bytes* TryGet(std::int32_t messageNumber) const;
+    std::shared_ptr<const Bytes> Share(std::int32_t messageNumber) const;
     /// Drops the frames up to a number from the peer, which may be stale or ahead.
     void Acknowledge(std::int32_t lastReceivedMessageNumber);
     void Clear();
@@ -38,7 +39,7 @@ public:
     std::size_t Size() const { return size_; }
 
 private:
-    std::deque<Bytes> frames_;
+    std::deque<std::shared_ptr<const Bytes>> frames_;  // shared with the connection that writes them
     std::int32_t first_ = 0;
     std::size_t size_ = 0;
     std::size_t* total_;

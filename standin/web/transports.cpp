@@ -198,7 +198,7 @@ Transports::Allowance::Allowance(const ChannelLimits& limits)
     : left_{limits.BytesPerSecond * limits.BurstSeconds, limits.ValuesPerSecond * limits.BurstSeconds},
       filled_(Clock::Monotonic()) {}
 
-api::DecodeBudget& Transports::Allowance::Refill(const ChannelLimits& limits) {
+api::DecodeBudget& Transports::Allowance::Refill(const ChannelLimits& limits, std::size_t bytesPerSecond) {
     const auto now = Clock::Monotonic();
     const auto seconds = std::min((now - filled_).TotalSeconds(), static_cast<double>(limits.BurstSeconds));
     const auto fill = [&](std::size_t& left, std::size_t perSecond) {
@@ -206,27 +206,33 @@ api::DecodeBudget& Transports::Allowance::Refill(const ChannelLimits& limits) {
                         perSecond * limits.BurstSeconds);
     };
     if (seconds > 0) {
-        fill(left_.Bytes, limits.BytesPerSecond);
+        fill(left_.Bytes, bytesPerSecond);
         fill(left_.Values, limits.ValuesPerSecond);
         filled_ = now;
     }
+    left_.Bytes = std::min(left_.Bytes, bytesPerSecond * limits.BurstSeconds);
     return left_;
 }
 
-bool Transports::Allowance::IsFull(const ChannelLimits& limits) const {
-    return left_.Bytes >= limits.BytesPerSecond * limits.BurstSeconds &&
+bool Transports::Allowance::IsFull(const ChannelLimits& limits, std::size_t bytesPerSecond) const {
+    return left_.Bytes >= bytesPerSecond * limits.BurstSeconds &&
            left_.Values >= limits.ValuesPerSecond * limits.BurstSeconds;
 }
 
 api::DecodeBudget& Transports::AllowanceOf(const std::string& accountId) {
-    if (allowances_.size() >= pruneAt_) {
+    const auto now = Clock::Monotonic();
+    if (allowances_.size() >= pruneAt_ || now - sharedAt_ >= TimeSpan::FromSeconds(1)) {
+        // Those that have not spent of late are forgotten, and the rest share the bytes of all.
         for (auto entry = allowances_.begin(); entry != allowances_.end();) {
-            entry->second.Refill(limits_);
-            entry = entry->second.IsFull(limits_) ? allowances_.erase(entry) : std::next(entry);
+            entry->second.Refill(limits_, bytesPerSecond_);
+            entry = entry->second.IsFull(limits_, bytesPerSecond_) ? allowances_.erase(entry) : std::next(entry);
         }
         pruneAt_ = std::max(MostAllowances, 2 * allowances_.size());
+        bytesPerSecond_ = std::min(limits_.BytesPerSecond,
+                                   limits_.BytesPerSecondOfAll / std::max<std::size_t>(1, allowances_.size()));
+        sharedAt_ = now;
     }
-    return allowances_.try_emplace(accountId, limits_).first->second.Refill(limits_);
+    return allowances_.try_emplace(accountId, limits_).first->second.Refill(limits_, bytesPerSecond_);
 }
 
 }  // namespace scorvex::standin

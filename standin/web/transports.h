@@ -29,9 +29,9 @@ private:
     class Allowance {
     public:
         explicit Allowance(const ChannelLimits& limits);
-        /// What is left now, for a reader to spend.
-        api::DecodeBudget& Refill(const ChannelLimits& limits);
-        bool IsFull(const ChannelLimits& limits) const;
+        /// What is left now, for a reader to spend, its bytes filling at `bytesPerSecond`.
+        api::DecodeBudget& Refill(const ChannelLimits& limits, std::size_t bytesPerSecond);
+        bool IsFull(const ChannelLimits& limits, std::size_t bytesPerSecond) const;
 
     private:
         api::DecodeBudget left_;
@@ -48,6 +48,8 @@ private:
     ILog& log_;
     std::map<std::string, Allowance, std::less<>> allowances_;
     std::size_t pruneAt_ = 0;
+    std::size_t bytesPerSecond_ = 0;  // the share of each account, counted once a second
+    TimeSpan sharedAt_ = TimeSpan::MinValue;
     Receiver receiver_;
 };
 

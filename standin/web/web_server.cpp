@@ -116,15 +116,17 @@ public:
         });
     }
 
-    std::uint64_t Send(Bytes binaryFrame) override {
+    using IWebSocket::Send;
+
+    std::uint64_t Send(std::shared_ptr<const Bytes> binaryFrame) override {
         constexpr auto never = std::numeric_limits<std::uint64_t>::max();
         if (isClosing_) return never;
         // A peer that does not read must not make the server hold what it sends it.
-        if (unwrittenBytes_ + binaryFrame.size() > mostUnwrittenBytes_) {
+        if (unwrittenBytes_ + binaryFrame->size() > mostUnwrittenBytes_) {
             Abort();
             return never;
         }
-        unwrittenBytes_ += binaryFrame.size();
+        unwrittenBytes_ += binaryFrame->size();
         outbox_.push_back(std::move(binaryFrame));
         if (outbox_.size() == 1) Write();
         return written_ + outbox_.size();
@@ -174,11 +176,11 @@ private:
 
     void Write() {
         if (!outbox_.empty()) {
-            stream_.async_write(asio::buffer(outbox_.front()),
+            stream_.async_write(asio::buffer(*outbox_.front()),
                                 [self = shared_from_this()](ErrorCode error, std::size_t) {
                                     if (error) return self->Abort();
                                     ++self->written_;
-                                    self->unwrittenBytes_ -= self->outbox_.front().size();
+                                    self->unwrittenBytes_ -= self->outbox_.front()->size();
                                     self->outbox_.pop_front();
                                     self->Write();
                                 });
@@ -189,7 +191,7 @@ private:
 
     websocket::stream<Tcp::socket, false> stream_;
     boost::beast::flat_buffer inbox_;
-    std::deque<Bytes> outbox_;  // the first is being written
+    std::deque<std::shared_ptr<const Bytes>> outbox_;  // the first is being written
     std::size_t unwrittenBytes_ = 0;
     const std::size_t mostUnwrittenBytes_;
     std::uint64_t written_ = 0;

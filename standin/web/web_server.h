@@ -64,8 +64,10 @@ class IWebSocket {
 public:
     virtual ~IWebSocket() = default;
     /// Queues a frame, and answers its place among all that the connection has queued, from 1. A frame that will
-    /// never go out, since the connection is closing, has the largest place there is.
-    virtual std::uint64_t Send(Bytes binaryFrame) = 0;
+    /// never go out, since the connection is closing, has the largest place there is. A frame that a session holds
+    /// for its client is shared with it, not copied.
+    virtual std::uint64_t Send(std::shared_ptr<const Bytes> binaryFrame) = 0;
+    std::uint64_t Send(Bytes binaryFrame) { return Send(std::make_shared<const Bytes>(std::move(binaryFrame))); }
     /// How many of the frames, in the order of their places, have been written to the socket: the peer can have read
     /// no others.
     virtual std::uint64_t Written() const = 0;

@@ -265,6 +265,53 @@ TEST_F(PeerCosts, TheAnswersToAnAccountsMessagesAreSpentFromItsAllowance) {
     Await(another.City->RequestBattleRoom());
 }
 
+/// 31 accounts asking for a 65,000-byte custom state, each within its own allowance, held the server at a whole core
+/// and other players waited up to 1.3 s. The accounts that spend share the bytes of all.
+TEST_F(PeerCosts, AccountsWithinTheirAllowancesShareTheBytesOfAll) {
+    options_.Channel.BytesPerSecondOfAll = 64 << 10;  // where a world inflates to a few kilobytes
+    auto& player = NewPlayer();
+    std::vector<std::unique_ptr<RawChannel>> peers;
+    std::vector<std::string> roomIds;
+    for (int count = 0; count < 4; ++count) {
+        auto& attacker = NewPlayer();
+        roomIds.push_back(attacker.City->RoomId);
+        peers.push_back(std::make_unique<RawChannel>(server_->Port(), attacker.Session->AuthToken, "greedy"));
+        peers.back()->Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomIds.back()})));
+        AwaitAnswers(*peers.back(), 1);
+    }
+    for (std::int32_t number = 1; number < 400; number += 20) {
+        for (std::size_t index = 0; index < peers.size(); ++index) {
+            for (int count = 1; count <= 20; ++count) {
+                peers[index]->Send(
+                    RequestOf(number + count, roomIds[index], AnyRecord(api::player_room::GameWorldStateRequest())));
+            }
+        }
+        for (int step = 0; step < 20; ++step) {
+            for (auto& peer : peers) peer->Pump();
+            Step();
+        }
+        for (auto& peer : peers) {
+            if (peer->Received().empty()) continue;
+            const auto last = std::ranges::max(peer->Received(), {}, &api::MessageEnvelope::Number).Number;
+            peer->Send({.Type = MessageType::Pong,
+                        .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = last})});
+        }
+    }
+    std::size_t states = 0;
+    for (const auto& peer : peers) {
+        states += std::ranges::count_if(peer->Received(), [](const api::MessageEnvelope& envelope) {
+            const auto* record = envelope.Content.If<AnyRecord>();
+            return record && record->Is<api::player_room::GameWorldStateEvent>();
+        });
+    }
+    RecordProperty("States", std::to_string(states));
+    EXPECT_LT(states, 400u) << "worlds for 4 peers asking for 400 each";
+
+    Await(player.City->RequestBattleRoom());
+    auto& another = NewPlayer();
+    Await(another.City->RequestBattleRoom());
+}
+
 /// Frames just under the limit of values cost up to 0.4 s each, and a new client waited 3.2 s to enter the city. An
 /// account's messages may cost so much a second to read, and the connection of one that goes beyond it is closed.
 TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
@@ -487,8 +534,13 @@ TEST(ChannelSessions, HoldNoMoreTogetherThanTheirLimitAndThoseThatHoldTheMostMak
 class SlowSocket final : public standin::IWebSocket {
 public:
     std::uint64_t WrittenFrames = 0;
+    std::vector<std::shared_ptr<const Bytes>> Queued;
 
-    std::uint64_t Send(Bytes) override { return ++queued_; }
+    using IWebSocket::Send;
+    std::uint64_t Send(std::shared_ptr<const Bytes> frame) override {
+        Queued.push_back(std::move(frame));
+        return ++queued_;
+    }
     std::uint64_t Written() const override { return WrittenFrames; }
     void MarkInUse() override {}
     void Close() override {}
@@ -497,6 +549,28 @@ public:
 private:
     std::uint64_t queued_ = 0;
 };
+
+/// With slow readers every frame was copied into its connection's queue besides the session, which no limit counted:
+/// 1.3 GB at the peak. The connection shares the session's frames.
+TEST(ChannelSessions, AConnectionSharesTheFramesOfItsSession) {
+    const ManualClock clock;
+    const standin::ChannelLimits limits;
+    standin::Sessions sessions(limits);
+    const auto session = sessions.Open("peer", "slow");
+    const auto socket = std::make_shared<SlowSocket>();
+    session->Attach(socket);
+    session->SendEvent("Player_x", AnyRecord(api::ServerMessageEvent{.Message = std::string(1000, 'x')}));
+    ASSERT_EQ(session->Outgoing.Count(), 1);
+    const auto isShared = [&](const SlowSocket& connection) {
+        return std::ranges::find(connection.Queued, session->Outgoing.TryGet(1), &std::shared_ptr<const Bytes>::get) !=
+               connection.Queued.end();
+    };
+    EXPECT_TRUE(isShared(*socket));
+    session->Attach({});
+    const auto again = std::make_shared<SlowSocket>();
+    session->Attach(again);  // a channel taken up again writes its window once more
+    EXPECT_TRUE(isShared(*again));
+}
 
 /// 20 accounts that read nothing but acknowledged every number in their pongs held 2,216 MB in 60 s: their sessions
 /// held nothing, so neither a session's limit nor that of all of them applied to what waited for the sockets. A pong
