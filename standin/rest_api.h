@@ -51,7 +51,7 @@ private:
     Allowances registrationsOfAddress_{options_.RegistrationsOfAddress};
     Allowances registrationsOfAll_{options_.RegistrationsOfAll};
     std::deque<std::string> unplayed_;  // the accounts registered lately, oldest first, some of which may have played
-    Allowances restOfAddress_{options_.RestBytesOfAddress};
+    Allowances restOfAddress_{options_.RestBytesOfAddress, options_.RestBytesPerSecondOfAll};
 };
 
 }  // namespace scorvex::standin

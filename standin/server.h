@@ -52,6 +52,9 @@ struct ServerOptions {
     /// for the request.
     Rate RestBytesOfAddress{.PerSecond = 2 << 20, .Burst = 8 << 20};
     std::size_t RestRequestCost = 4 << 10;
+    /// A peer may take any address of the loopback network, so the addresses that have asked of late share this many
+    /// bytes a second between them.
+    double RestBytesPerSecondOfAll = 8 << 20;
 };
 
 /// The local stand-in for the game server. It has no thread of its own: everything happens inside `Step`, by the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,9 +17,12 @@ struct Rate {
 
 /// What each of many keys, such as the addresses of peers, may still spend. It fills again with time, up to its
 /// burst. A key whose allowance is full again is forgotten, so that it holds about as many as have spent lately.
+/// Those may share a rate of all between them: each then fills at most at its share, and holds at most as many
+/// seconds of it as of its own rate.
 class Allowances {
 public:
-    explicit Allowances(Rate rate) : rate_(rate) {}
+    explicit Allowances(Rate rate, double perSecondOfAll = std::numeric_limits<double>::infinity())
+        : rate_(rate), perSecondOfAll_(perSecondOfAll), share_(rate) {}
 
     /// What the key has left now.
     double Left(std::string_view key);
@@ -33,10 +37,14 @@ private:
     };
 
     void Refill(Entry& entry) const;
+    void Prune();
 
     Rate rate_;
+    double perSecondOfAll_;
+    Rate share_;  // counted again at most once a second
     std::map<std::string, Entry, std::less<>> entries_;
     std::size_t pruneAt_ = 0;
+    TimeSpan prunedAt_ = TimeSpan::MinValue;
 };
 
 }  // namespace scorvex::standin

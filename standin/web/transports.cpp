@@ -222,14 +222,19 @@ bool Transports::Allowance::IsFull(const ChannelLimits& limits, std::size_t byte
 api::DecodeBudget& Transports::AllowanceOf(const std::string& accountId) {
     const auto now = Clock::Monotonic();
     if (allowances_.size() >= pruneAt_ || now - sharedAt_ >= TimeSpan::FromSeconds(1)) {
-        // Those that have not spent of late are forgotten, and the rest share the bytes of all.
+        // Those that have spent since the last time share the bytes of all; those whose allowance is full again are
+        // forgotten.
+        const auto share = [&] {
+            bytesPerSecond_ = std::min(limits_.BytesPerSecond,
+                                       limits_.BytesPerSecondOfAll / std::max<std::size_t>(1, allowances_.size()));
+        };
+        share();
         for (auto entry = allowances_.begin(); entry != allowances_.end();) {
             entry->second.Refill(limits_, bytesPerSecond_);
             entry = entry->second.IsFull(limits_, bytesPerSecond_) ? allowances_.erase(entry) : std::next(entry);
         }
         pruneAt_ = std::max(MostAllowances, 2 * allowances_.size());
-        bytesPerSecond_ = std::min(limits_.BytesPerSecond,
-                                   limits_.BytesPerSecondOfAll / std::max<std::size_t>(1, allowances_.size()));
+        share();
         sharedAt_ = now;
     }
     return allowances_.try_emplace(accountId, limits_).first->second.Refill(limits_, bytesPerSecond_);

@@ -512,6 +512,33 @@ TEST_F(HostilePeer, PlainRequestsAreHeldToTheAllowanceOfTheirAddress) {
     EXPECT_THAT(answered(0x7f000002), testing::AllOf(testing::Ge(3), testing::Le(4))) << "a second later";
 }
 
+/// 64 addresses asking for the rating, each within its allowance, held the server at a whole core: others waited 106 ms
+/// at the median. The addresses that have asked of late share the bytes of all.
+TEST_F(HostilePeer, PlainRequestsFromManyAddressesShareTheBytesOfAll) {
+    options_.RestBytesOfAddress = {.PerSecond = 16 << 10, .Burst = 64 << 10};
+    options_.RestBytesPerSecondOfAll = 64 << 10;
+    StartServer();
+    frameTime_ = TimeSpan::Zero;  // nothing fills again while they ask
+    constexpr std::string_view ask = "GET /api/rating?seasonId=s&leagueId=l HTTP/1.1\r\nHost: x\r\n\r\n";
+    const auto answered = [&] {
+        int count = 0;
+        for (std::uint32_t from = 0x7f000002; from < 0x7f00000a; ++from) {
+            for (int asked = 0; asked < 100; ++asked) {
+                if (!FromMessagePack<api::ApiResponse<api::RatingsResponse>>(Ask(ask, from)).Result) break;
+                ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(answered(), 8 * 16);
+    clock_.Advance(TimeSpan::FromSeconds(1));
+    const auto later = answered();
+    RecordProperty("Answered", std::to_string(later));
+    EXPECT_LE(later, 20) << "a second later, where each address alone would have 3 or 4";
+    auto& device = NewDevice(server_->Port());
+    EXPECT_EQ(Await(device.Rest->GetServerStatus())->Mode, api::ServerMode::Running);
+}
+
 /// The peer found that 64 tiny reports from 4 addresses of the loopback network, in 0.02 s, had every player's report
 /// refused for an hour. A few addresses use up only their own quotas.
 TEST_F(HostilePeer, ReportsFromAFewAddressesLeaveRoomForEveryoneElse) {
