@@ -150,15 +150,20 @@ HttpResponse RestApi::SendFile(const fs::path& relative) const {
 }
 
 api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {
-    if (registrationsOfAddress_.Left(request.RemoteAddress) < 1)
-        throw RefusalException("Too many accounts have been registered from this address. Try again later.");
-    // A peer may take any address of the loopback network and spend the allowance of all as soon as it fills. Past it,
-    // a new account takes the place of the oldest of those registered lately that never entered their city, and so
-    // costs nothing for good: a newcomer is turned away only by accounts that play.
-    const bool isPastAll = registrationsOfAll_.Left({}) < 1;
-    if (isPastAll) {
-        while (!unplayed_.empty() && realm_.Storage.HasWorld(unplayed_.front())) unplayed_.pop_front();
-        if (unplayed_.empty()) throw RefusalException("The server takes no more accounts for now. Try again later.");
+    // A peer may take any address of the loopback network, or the one that every local player shares, and spend each
+    // allowance as soon as it fills. Past an allowance, a new account takes the place of the oldest of those that the
+    // same address, or any, registered lately and that never entered their city: it costs nothing for good, and a
+    // newcomer is turned away only by accounts that play.
+    const auto& address = request.RemoteAddress;
+    auto replaced = registered_.end();
+    if (registrationsOfAddress_.Left(address) < 1) {
+        replaced = FindUnplayed(address);
+        if (replaced == registered_.end())
+            throw RefusalException("Too many accounts have been registered from this address. Try again later.");
+    } else if (registrationsOfAll_.Left({}) < 1) {
+        replaced = FindUnplayed({});
+        if (replaced == registered_.end())
+            throw RefusalException("The server takes no more accounts for now. Try again later.");
     }
     const DeviceKey key{.Id = request.Parameter("keyId"),
                         .AccountId = Guid::NewGuid().ToString("N").substr(0, AccountIdLength),
@@ -169,20 +174,34 @@ api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {
 
     Bytes token;
     realm_.Storage.Transact([&] {
-        if (isPastAll) realm_.Storage.RemoveUnplayedAccount(unplayed_.front());
+        if (replaced != registered_.end()) realm_.Storage.RemoveUnplayedAccount(replaced->AccountId);
         realm_.Storage.AddAccount(key.AccountId);
         realm_.Storage.AddKey(key);
         token = IssueToken(key.AccountId);
     });
-    registrationsOfAddress_.Spend(request.RemoteAddress, 1);
-    if (isPastAll) {
-        unplayed_.pop_front();
+    if (replaced != registered_.end()) {
+        registered_.erase(replaced);
     } else {
+        registrationsOfAddress_.Spend(address, 1);
         registrationsOfAll_.Spend({}, 1);
     }
-    unplayed_.push_back(key.AccountId);
-    if (unplayed_.size() > options_.UnplayedAccountsReplaced) unplayed_.pop_front();
+    registered_.push_back({address, key.AccountId});
+    if (registered_.size() > options_.UnplayedAccountsReplaced) registered_.pop_front();
     return {.AuthToken = ToBase64(token), .AccountId = key.AccountId, .ExpirationTime = TokenLifetime};
+}
+
+/// Those met on the way that have played are forgotten.
+std::deque<RestApi::Registered>::iterator RestApi::FindUnplayed(std::string_view address) {
+    for (auto entry = registered_.begin(); entry != registered_.end();) {
+        if (!address.empty() && entry->Address != address) {
+            ++entry;
+        } else if (realm_.Storage.HasWorld(entry->AccountId)) {
+            entry = registered_.erase(entry);
+        } else {
+            return entry;
+        }
+    }
+    return registered_.end();
 }
 
 api::EncryptedAuthenticateResponse RestApi::LogIn(const std::string& keyId) {

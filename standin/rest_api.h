@@ -31,7 +31,14 @@ private:
     HttpResponse SendGameData(const HttpRequest& request);
     HttpResponse SendFile(const std::filesystem::path& relative) const;
 
+    struct Registered {
+        std::string Address;
+        std::string AccountId;
+    };
+
     api::AuthenticateResponse Register(const HttpRequest& request);
+    /// The oldest account registered lately from `address`, or from any when it is empty, that has never played.
+    std::deque<Registered>::iterator FindUnplayed(std::string_view address);
     api::EncryptedAuthenticateResponse LogIn(const std::string& keyId);
     api::AuthTokenValidationResponse Validate(const std::string& token);
     Bytes IssueToken(const std::string& accountId);
@@ -50,7 +57,7 @@ private:
     IssueReportQuota reportQuota_;
     Allowances registrationsOfAddress_{options_.RegistrationsOfAddress};
     Allowances registrationsOfAll_{options_.RegistrationsOfAll};
-    std::deque<std::string> unplayed_;  // the accounts registered lately, oldest first, some of which may have played
+    std::deque<Registered> registered_;  // lately, oldest first, some of which may have played since
     Allowances restOfAddress_{options_.RestBytesOfAddress, options_.RestBytesPerSecondOfAll};
 };
 

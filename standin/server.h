@@ -44,8 +44,8 @@ struct ServerOptions {
     /// each that enters its city costs memory while it plays and disk for good.
     Rate RegistrationsOfAddress{.PerSecond = 1.0 / 30, .Burst = 20};
     Rate RegistrationsOfAll{.PerSecond = 0.5, .Burst = 200};
-    /// Past the allowance of all, a registration takes the place of the oldest of the last so many accounts that has
-    /// never entered its city.
+    /// Past an allowance, a registration takes the place of the oldest of the last so many accounts, of the same
+    /// address or of any, that has never entered its city.
     std::size_t UnplayedAccountsReplaced = 4096;
     /// What the answers to the plain HTTP requests of one address may cost, as the bytes made for them, each of which
     /// counts `RestRequestCost` besides. Files and the game data are only counted as requests, since they are not made

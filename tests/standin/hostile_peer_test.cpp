@@ -435,29 +435,19 @@ TEST_F(HostilePeer, ReportsWithinAQuota) {
 TEST_F(HostilePeer, RegistrationsAreHeldToAnAllowanceOfTheAddressAndOfAll) {
     options_.RegistrationsOfAll.Burst = 50;
     StartServer();
+    frameTime_ = TimeSpan::Zero;  // nothing fills again while they register
     const auto publicKey = RsaKeyPair::Generate().PublicKey;
-    const auto registrations = [&](std::uint32_t from) {
-        int count = 0;
-        for (; count < 100; ++count) {
-            const auto reply = RegisterAs(publicKey, from);
-            if (!reply.Result) return std::pair(count, OrEmpty(reply.Message));
-        }
-        return std::pair(count, std::string());
+    const auto kept = [&](std::uint32_t from) {
+        for (int count = 0; count < 100; ++count) EXPECT_TRUE(RegisterAs(publicKey, from).Result);
+        return server_->AccountIds().size();
     };
-    const auto [first, refusal] = registrations(0x7f000001);
-    EXPECT_EQ(first, 20);
-    EXPECT_THAT(refusal, testing::HasSubstr("Too many accounts have been registered from this address."));
-    const auto [second, ignored] = registrations(0x7f000002);
-    EXPECT_EQ(second, 20);
-    // Past the allowance of all, each takes the place of one that has never played.
-    const auto [third, overall] = registrations(0x7f000003);
-    EXPECT_EQ(third, 20);
-    EXPECT_THAT(overall, testing::HasSubstr("Too many accounts have been registered from this address."));
-    EXPECT_EQ(server_->AccountIds().size(), 50u);
+    // Past its allowance an address's account takes the place of one of its own, and past that of all, of any.
+    EXPECT_EQ(kept(0x7f000001), 20u);
+    EXPECT_EQ(kept(0x7f000002), 40u);
+    EXPECT_EQ(kept(0x7f000003), 50u);
 
     clock_.Advance(TimeSpan::FromSeconds(30));
-    EXPECT_TRUE(RegisterAs(publicKey, 0x7f000001).Result);
-    EXPECT_FALSE(RegisterAs(publicKey, 0x7f000001).Result);
+    EXPECT_EQ(kept(0x7f000004), 65u) << "the allowance of all has filled by 15";
 }
 
 /// Ten addresses of the loopback network spent the allowance of all in 0.18 s and then took each registration as it
@@ -468,21 +458,19 @@ TEST_F(HostilePeer, ANewcomerRegistersWhileAPeerTakesEveryAccountAsTheAllowanceF
     auto& player = NewPlayer();
     const auto publicKey = RsaKeyPair::Generate().PublicKey;
     std::vector<std::string> taken;
-    for (std::uint32_t from = 0x7f000002; from < 0x7f000004; ++from) {
+    for (std::uint32_t from = 0x7f000001; from < 0x7f000004; ++from) {
         for (int count = 0; count < 20; ++count) {
             if (const auto reply = RegisterAs(publicKey, from); reply.Result)
                 taken.push_back(OrEmpty(reply.Result->AccountId));
         }
     }
-    EXPECT_EQ(taken.size(), 40u);
-    const auto newcomer = RegisterAs(publicKey);
+    EXPECT_EQ(taken.size(), 60u);
+    const auto newcomer = RegisterAs(publicKey);  // from the address that the peer has used up, as every player's
     EXPECT_TRUE(newcomer.Result) << OrEmpty(newcomer.Message);
-    auto accounts = server_->AccountIds();
-    std::ranges::sort(accounts);
-    std::vector<std::string> expected{player.Session->AccountId, taken.end()[-3], taken.end()[-2], taken.end()[-1]};
-    if (newcomer.Result) expected.push_back(OrEmpty(newcomer.Result->AccountId));
-    std::ranges::sort(expected);
-    EXPECT_EQ(accounts, expected) << "the one who played, the newest of the peer's and the newcomer";
+    const auto accounts = server_->AccountIds();
+    EXPECT_EQ(accounts.size(), 5u);
+    EXPECT_THAT(accounts, testing::Contains(player.Session->AccountId));
+    if (newcomer.Result) EXPECT_THAT(accounts, testing::Contains(OrEmpty(newcomer.Result->AccountId)));
 }
 
 /// The peer found that 16 threads asking for the league's table, which needs no token and answers 256 KB, held the
