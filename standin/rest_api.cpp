@@ -172,8 +172,9 @@ api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {
     // A public key proves nothing, so registering it again must not open the account that it belongs to.
     if (realm_.Storage.FindKey(key.Id)) throw RefusalException("The key is already registered.");
 
+    // An account that has never played is lost to nobody: it is kept for good with the first world that it saves.
     Bytes token;
-    realm_.Storage.Transact([&] {
+    realm_.Storage.TransactLightly([&] {
         if (replaced != registered_.end()) realm_.Storage.RemoveUnplayedAccount(replaced->AccountId);
         realm_.Storage.AddAccount(key.AccountId);
         realm_.Storage.AddKey(key);

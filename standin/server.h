@@ -46,7 +46,7 @@ struct ServerOptions {
     Rate RegistrationsOfAll{.PerSecond = 0.5, .Burst = 200};
     /// Past an allowance, a registration takes the place of the oldest of the last so many accounts, of the same
     /// address or of any, that has never entered its city.
-    std::size_t UnplayedAccountsReplaced = 4096;
+    std::size_t UnplayedAccountsReplaced = 16384;
     /// What the answers to the plain HTTP requests of one address may cost, as the bytes made for them, each of which
     /// counts `RestRequestCost` besides. Files and the game data are only counted as requests, since they are not made
     /// for the request.

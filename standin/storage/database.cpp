@@ -73,6 +73,17 @@ void Database::Transact(FunctionRef<void()> work) {
     }
 }
 
+void Database::TransactLightly(FunctionRef<void()> work) {
+    RunScript("PRAGMA synchronous = NORMAL");
+    try {
+        Transact(work);
+    } catch (...) {
+        RunScript("PRAGMA synchronous = FULL");
+        throw;
+    }
+    RunScript("PRAGMA synchronous = FULL");
+}
+
 void Database::RunScript(Sql script) {
     Require(sqlite3_exec(connection_.get(), script.Source, nullptr, nullptr, nullptr));
 }

@@ -64,6 +64,9 @@ public:
 
     /// Stores all that `work` writes or, when it throws, none of it.
     void Transact(FunctionRef<void()> work);
+    /// As `Transact`, without waiting for the disk: a power cut may lose what it stores until a later `Transact` has
+    /// stored something, which waits for the disk for both.
+    void TransactLightly(FunctionRef<void()> work);
 
 private:
     struct Close {

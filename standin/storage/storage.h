@@ -54,6 +54,7 @@ public:
     explicit Storage(const std::filesystem::path& dataFolder);
 
     void Transact(FunctionRef<void()> work) { database_.Transact(work); }
+    void TransactLightly(FunctionRef<void()> work) { database_.TransactLightly(work); }
 
     // Accounts. Asking for one that does not exist is a `KeyNotFoundException`.
     void AddAccount(const std::string& accountId);
