@@ -426,6 +426,7 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
         }
     };
 
+    const auto atStart = ResidentBytes();
     for (const auto& attack : attacks) {
         current = &attack;
         const Stopwatch watch;
@@ -458,6 +459,12 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
                                             server_->AccountIds().size(), visited, givenUp, comebacks));
     EXPECT_GT(givenUp, 10);
     EXPECT_THAT(ServerErrors(), testing::IsEmpty());
+
+    // What the attacks took goes back once they have stopped.
+    Pass(TimeSpan::FromSeconds(15));
+    const auto atEnd = ResidentBytes();
+    RecordProperty("Memory", fmt::format("{} MiB before the attacks, {} MiB after", atStart / MiB, atEnd / MiB));
+    EXPECT_LT(atEnd, atStart + 16 * MiB);
     Await(victim.City->RequestBattleRoom());
 }
 
