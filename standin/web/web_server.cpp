@@ -219,6 +219,9 @@ public:
         http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
             if (error) return;
             self->Rise(Standing::Requesting);
+            // No client sends a body in chunks, and each chunk costs far more to read than its bytes.
+            if (self->parser_->chunked())
+                return self->Write({.Status = HttpStatus::LengthRequired}, self->parser_->get());
             self->ReadBody();
         });
     }

@@ -43,6 +43,7 @@ enum class HttpStatus {
     Unauthorized = 401,
     Forbidden = 403,
     NotFound = 404,
+    LengthRequired = 411,
     TooLarge = 413,
     TooMany = 429,
     Failed = 500

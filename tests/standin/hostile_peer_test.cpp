@@ -527,6 +527,23 @@ TEST_F(HostilePeer, PlainRequestsFromManyAddressesShareTheBytesOfAll) {
     EXPECT_EQ(Await(device.Rest->GetServerStatus())->Mode, api::ServerMode::Running);
 }
 
+/// Four connections sending bodies of one-byte chunks held the server at a whole core, within the allowance of their
+/// bytes. No client sends a body in chunks, and one that comes so is refused before it is read.
+TEST_F(HostilePeer, ABodyInChunksIsRefusedBeforeItIsRead) {
+    StartServer();
+    const auto socket = LoopbackSocket::Connect(server_->Port());
+    std::string chunks;
+    for (int count = 0; count < 1000; ++count) chunks += "1\r\nx\r\n";
+    socket.Send(
+        "POST /api/issuereport?reporter=a@box&type=Improvement HTTP/1.1\r\nHost: x\r\n"
+        "Transfer-Encoding: chunked\r\n\r\n" +
+        chunks);
+    std::string answer;
+    for (int step = 0; step < 100 && socket.Receive(answer); ++step) Step();
+    EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 411"));
+    EXPECT_FALSE(std::filesystem::exists(options_.DataFolder / "issues"));
+}
+
 /// The peer found that 64 tiny reports from 4 addresses of the loopback network, in 0.02 s, had every player's report
 /// refused for an hour. A few addresses use up only their own quotas.
 TEST_F(HostilePeer, ReportsFromAFewAddressesLeaveRoomForEveryoneElse) {
