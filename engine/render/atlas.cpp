@@ -1,7 +1,10 @@
 #include "engine/render/atlas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "engine/text/font.h"
 
@@ -133,21 +136,23 @@ Rect ShownPart(const Texture::Patch& patch) {
 /// The largest rectangle of `patch` whose texels are all opaque; empty when none is.
 Texture::Block OpaquePart(const Texture::Patch& patch) {
     // Row by row, how many opaque texels each column has in a row up to it, and the widest rectangle on those heights.
-    std::vector<int> heights(static_cast<std::size_t>(patch.Width) + 1, 0);
-    std::vector<int> rising;
+    // It looks at every texel of every picture that is packed, so it goes by plain pointers.
+    const auto columns = static_cast<std::size_t>(patch.Width) + 1;
+    std::vector<int> held(columns * 2, 0);
+    int* const heights = held.data();
+    int* const rising = heights + columns;
     Texture::Block best;
     const std::uint8_t* texel = patch.Pixels.data();
     for (int y = 0; y < patch.Height; ++y) {
         for (int x = 0; x < patch.Width; ++x, texel += Channels) heights[x] = texel[3] == 255 ? heights[x] + 1 : 0;
-        rising.clear();
+        int risen = 0;
         for (int x = 0; x <= patch.Width; ++x) {
-            while (!rising.empty() && heights[rising.back()] >= heights[x]) {
-                const int height = heights[rising.back()];
-                rising.pop_back();
-                const int left = rising.empty() ? 0 : rising.back() + 1;
+            while (risen > 0 && heights[rising[risen - 1]] >= heights[x]) {
+                const int height = heights[rising[--risen]];
+                const int left = risen == 0 ? 0 : rising[risen - 1] + 1;
                 if ((x - left) * height > best.Width * best.Height) best = {left, y + 1 - height, x - left, height};
             }
-            rising.push_back(x);
+            rising[risen++] = x;
         }
     }
     return best;
@@ -174,6 +179,81 @@ Sprite Alone(Texture::Patch patch) {
     sprite.Page->Write(std::move(patch));
     return sprite;
 }
+
+/// A picture reduced to a size, with what packing it needs to know of it.
+struct Reduction {
+    Texture::Patch Patch;
+    Rect Shows;
+    Texture::Block Opaque;
+};
+
+Reduction Reduced(const Picture& picture, int width, int height) {
+    Reduction reduction{.Patch = Reduce(picture, width, height)};
+    reduction.Shows = picture.IsOpaque ? Rect{{0, 0}, {1, 1}} : ShownPart(reduction.Patch);
+    reduction.Opaque = OpaquePart(reduction.Patch);
+    return reduction;
+}
+
+/// The reductions that `Atlas::KeepReductions` keeps.
+class KeptReductions {
+public:
+    static KeptReductions& Current() {
+        static KeptReductions kept;
+        return kept;
+    }
+
+    bool IsOn = false;
+
+    const Reduction& Get(const AssetRef<Picture>& picture, int width, int height) {
+        Kept& kept = kept_[{picture.Get(), width, height}];
+        if (kept.Source.expired()) {
+            bytes_ -= kept.Reduced.Patch.Pixels.size();
+            kept = {picture.Pointer(), Reduced(*picture, width, height)};
+            bytes_ += kept.Reduced.Patch.Pixels.size();
+        }
+        kept.LastUsed = ++uses_;
+        if (bytes_ > Atlas::KeptReductionBytes) Trim();
+        return kept.Reduced;
+    }
+
+    void Clear() {
+        kept_.clear();
+        bytes_ = 0;
+    }
+
+private:
+    struct Kept {
+        std::weak_ptr<const Asset> Source;
+        Reduction Reduced;
+        std::uint64_t LastUsed = 0;
+    };
+
+    /// Drops those of pictures that are gone, then the least recently used, down to three quarters of the bytes.
+    void Trim() {
+        std::vector<std::pair<std::uint64_t, const Key*>> byUse;
+        for (auto it = kept_.begin(); it != kept_.end();) {
+            if (it->second.Source.expired()) {
+                bytes_ -= it->second.Reduced.Patch.Pixels.size();
+                it = kept_.erase(it);
+            } else {
+                byUse.emplace_back(it->second.LastUsed, &it->first);
+                ++it;
+            }
+        }
+        std::ranges::sort(byUse);
+        // The newest is the one being asked for: it stays.
+        for (std::size_t i = 0; i + 1 < byUse.size() && bytes_ > Atlas::KeptReductionBytes / 4 * 3; ++i) {
+            const auto found = kept_.find(*byUse[i].second);
+            bytes_ -= found->second.Reduced.Patch.Pixels.size();
+            kept_.erase(found);
+        }
+    }
+
+    using Key = std::tuple<const Picture*, int, int>;
+    std::map<Key, Kept> kept_;
+    std::size_t bytes_ = 0;
+    std::uint64_t uses_ = 0;
+};
 
 int SideWithin(float wanted, int most) {
     return wanted > 1 ? static_cast<int>(std::min(wanted + 0.5f, static_cast<float>(most))) : 1;
@@ -206,9 +286,12 @@ const Sprite& Atlas::Get(const AssetRef<Picture>& picture, Vec2 pixelSize) {
     const int height = SideWithin(pixelSize.Y, picture->Height);
     PictureEntry& entry = pictures_[{picture.Get(), width, height}];
     if (entry.Source.expired()) {
-        Texture::Patch patch = Reduce(*picture, width, height);
-        const Rect shows = picture->IsOpaque ? Rect{{0, 0}, {1, 1}} : ShownPart(patch);
-        const Texture::Block opaque = OpaquePart(patch);
+        KeptReductions& kept = KeptReductions::Current();
+        Reduction made;
+        const Reduction& reduced =
+            kept.IsOn ? kept.Get(picture, width, height) : (made = Reduced(*picture, width, height));
+        const Rect shows = reduced.Shows;
+        const Texture::Block opaque = reduced.Opaque;
         const bool isLarge = width * height > LargestSharedArea || std::max(width, height) > LongestSharedSide;
         // A large picture that is being scaled comes at a new size each frame: a texture of its own at each size
         // would stay for the grace frames, so the sizes that this frame has not shown go now.
@@ -221,7 +304,8 @@ const Sprite& Atlas::Get(const AssetRef<Picture>& picture, Vec2 pixelSize) {
                 other = goes ? pictures_.erase(other) : std::next(other);
             }
         }
-        entry = {picture.Pointer(), isLarge ? Alone(std::move(patch)) : Pack(WithRepeatedEdge(patch))};
+        entry = {picture.Pointer(), isLarge ? Alone(kept.IsOn ? reduced.Patch : std::move(made.Patch))
+                                            : Pack(WithRepeatedEdge(reduced.Patch))};
         entry.Packed.Shows = shows;
         // A packed picture's texels start a texel in from its padded patch.
         const Rect& uv = entry.Packed.Uv;
@@ -287,6 +371,12 @@ Sprite Atlas::Pack(Texture::Patch padded) {
     const Vec2 topLeft{static_cast<float>(padded.X + 1), static_cast<float>(padded.Y + 1)};
     page->Pixels->Write(std::move(padded));
     return {page->Pixels, {(topLeft + Vec2{0, size.Y}) / PageSide, (topLeft + Vec2{size.X, 0}) / PageSide}, size};
+}
+
+void Atlas::KeepReductions(bool keep) {
+    KeptReductions& kept = KeptReductions::Current();
+    kept.IsOn = keep;
+    if (!keep) kept.Clear();
 }
 
 float RasterScale::Follow(float wanted) {

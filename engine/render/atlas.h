@@ -50,6 +50,13 @@ public:
     /// A page for plain shapes: `current` if that is one, so that the batch goes on.
     const std::shared_ptr<Texture>& PageLike(const Texture* current);
 
+    /// Whether each picture, once reduced to a size, stays reduced for the rest of the process, for every atlas, as
+    /// long as the picture is loaded (up to `KeptReductionBytes` of them, the least recently used going first). For a
+    /// program that draws the same screens at several sizes over and over, as tests that shoot each screen at each
+    /// size do; the game leaves it off, as it would hold every size's pixels beside the pages.
+    static void KeepReductions(bool keep);
+    static constexpr std::size_t KeptReductionBytes = std::size_t{512} << 20;
+
     /// How many shared pages there are; only tests ask.
     std::size_t PageCount() const { return pages_.size(); }
     /// Changes whenever the pages are started afresh, and with them every sprite.

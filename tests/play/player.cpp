@@ -14,6 +14,7 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/tween.h"
 #include "engine/core/time.h"
+#include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/box.h"
 #include "engine/ui/canvas.h"
@@ -84,6 +85,11 @@ private:
 };
 
 }  // namespace
+
+Player::Player(Game& game) : game_(game) {
+    game_.WaitPace = WaitPace;
+    engine::Atlas::KeepReductions(true);
+}
 
 void Player::Shoot(std::string_view screen, const std::function<void(std::string_view language)>& check) {
     ShootInBothLanguages(screen, check, [&](std::string_view language) {

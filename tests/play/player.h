@@ -27,7 +27,8 @@ public:
     /// How much faster than a frame at a time game time runs while the road waits and nobody presses anything.
     static constexpr int WaitPace = 4;
 
-    explicit Player(Game& game) : game_(game) { game_.WaitPace = WaitPace; }
+    /// Keeps the pictures reduced to each size for the rest of the process, as every shot draws the screen at each.
+    explicit Player(Game& game);
 
     /// Saves `play-<screen>-<language>-<width>x<height>.png` at each size, and notes the labels that are cut there;
     /// then switches to the other language, shoots the screen again, and switches back. `check`, where given, runs in
