@@ -1330,6 +1330,30 @@ TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
     }
 }
 
+// With reductions kept for the process, each atlas is served the very pixels that reducing the picture afresh gives,
+// at each size, whether the picture is packed or has a texture of its own.
+TEST_F(DrawingTest, PicturesKeptReducedAreTheSameAsReducedAfresh) {
+    const auto written = [](const Sprite& sprite) { return sprite.Page->Patches().back(); };
+    const auto large = PictureOf({"rg", "bw"}, 300);
+    const auto small = PictureOf({"rgb", "wbr"}, 50);
+    const std::pair<std::shared_ptr<Picture>, Vec2> shown[] = {
+        {large, {500, 500}}, {large, {500, 490}}, {small, {100, 60}}, {small, {100, 41}}};
+    std::vector<std::vector<std::uint8_t>> afresh;
+    for (const auto& [picture, size] : shown) {
+        Atlas atlas;
+        afresh.push_back(written(atlas.Get(picture, size)).Pixels);
+    }
+    Atlas::KeepReductions(true);
+    for (int round = 0; round < 2; ++round) {
+        Atlas atlas;
+        for (std::size_t i = 0; i < std::size(shown); ++i) {
+            const Texture::Patch patch = written(atlas.Get(shown[i].first, shown[i].second));
+            EXPECT_EQ(patch.Pixels, afresh[i]) << "round " << round << ", picture " << i;
+        }
+    }
+    Atlas::KeepReductions(false);
+}
+
 // A large picture that grows or shrinks frame by frame is reduced to each new size into a texture of its own; the
 // sizes that are no longer shown go, so that only the one shown holds memory.
 TEST_F(DrawingTest, ALargePictureScaledFrameByFrameHoldsOnlyTheTextureItShows) {
