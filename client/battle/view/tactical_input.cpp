@@ -183,10 +183,9 @@ void TacticalInput::OnClickAtTile(const Click& click) {
 bool TacticalInput::ChoiceAsTarget(std::int32_t targetId) {
     selectedTarget_ = 0;
     if (targetId == 0) return false;
-    // A target chosen for the player, as an attack is armed, is offered only when the rules take it: a confirm lit for
-    // a shot that cannot be fired would fire nothing and say nothing.
+    // Offered whatever the rules say: the confirmation's run checks it, and a refused one runs nothing.
     auto command = AbilityCommand(ability_, targetId, {});
-    if (!command || !sink_.Check(*command)) return false;
+    if (!command) return false;
     selectedTarget_ = targetId;
     Propose(std::move(command), targetId);
     return true;
@@ -233,8 +232,9 @@ bool TacticalInput::OnConfirmed(bool isApproved) {
         CancelAction();
         return false;
     }
-    // Taken before it runs: a second confirmation, or one from inside the run, finds nothing to repeat.
-    Shared<TacticalCommand> command = std::exchange(proposal_, {});
+    // The proposal stays until a new one, a cancellation or a change of fighter: each confirmation runs it again,
+    // and the rules refuse what no longer holds. The copy keeps it alive should the run replace it.
+    Shared<TacticalCommand> command = proposal_;
     return command && sink_.TryExecute(std::move(command));
 }
 

@@ -70,10 +70,9 @@ public:
     /// Ability mode with the current fighter's ability of that template; nothing changes when it has none.
     void SetCurrentAbility(const std::string& abilityId);
     void SetLockMovement(bool value) { lockMovement_ = value; }
-    /// Proposes the current ability on the target when the rules take it; answers whether it did. With no target, or
-    /// one that the rules refuse, nothing is chosen.
+    /// Proposes the current ability on the target; answers whether it did. With no target nothing is chosen.
     bool ChoiceAsTarget(std::int32_t targetId);
-    /// Runs the waiting proposal once (approved) or drops it; answers whether a command ran.
+    /// Runs the waiting proposal, which stays waiting (approved), or drops it; answers whether a command ran.
     bool OnConfirmed(bool isApproved);
     void CancelAction();
     /// Lets the time of a frame pass: a floating message goes once its time is up.

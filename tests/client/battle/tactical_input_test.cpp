@@ -108,7 +108,7 @@ protected:
     engine::Owner listener;
 };
 
-TEST_F(TacticalInputTest, AMoveToAFreeCellIsProposedCheckedAndRunsOnceHoweverOftenItIsConfirmed) {
+TEST_F(TacticalInputTest, AMoveToAFreeCellIsProposedCheckedAndRunsAtEachConfirmationTheRulesTake) {
     // Cells that take no move: a fighter's, and one off the map.
     for (const Point cell : {Point{4, 1}, Point{12, 0}}) {
         input.OnClickAtTile({.cell = cell});
@@ -129,16 +129,17 @@ TEST_F(TacticalInputTest, AMoveToAFreeCellIsProposedCheckedAndRunsOnceHoweverOft
     EXPECT_EQ(At(hero), (Point{1, 1}));  // nothing runs before the confirmation
 
     const std::int32_t points = battle.ActionPoints(TeamId::Team1);
-    input.OnConfirmed(true);
-    input.OnConfirmed(true);
+    EXPECT_TRUE(input.OnConfirmed(true));
+    // It stays waiting; run again, the fighter already stands there and the rules refuse it.
+    ASSERT_TRUE(input.HasProposal());
+    EXPECT_FALSE(input.OnConfirmed(true));
     EXPECT_EQ(At(hero), (Point{1, 3}));
     EXPECT_EQ(sink.executed.size(), 1u);
     EXPECT_LT(battle.ActionPoints(TeamId::Team1), points);
-    EXPECT_FALSE(input.HasProposal());
     EXPECT_THAT(battle.Errors(), testing::IsEmpty());
 }
 
-TEST_F(TacticalInputTest, AShotConfirmedTwiceSpendsItsPointsOnce) {
+TEST_F(TacticalInputTest, AShotConfirmedTwiceIsFiredTwice) {
     input.SetCurrentAbility("RangedAttack");
     ASSERT_TRUE(input.IsAbilityState());
     input.OnClickAtTile({.cell = At(thug), .entityId = thug});
@@ -148,11 +149,11 @@ TEST_F(TacticalInputTest, AShotConfirmedTwiceSpendsItsPointsOnce) {
     EXPECT_TRUE(battle.Refusals(*input.Proposal()).empty());
 
     const std::int32_t points = battle.ActionPoints(TeamId::Team1);
-    input.OnConfirmed(true);
-    input.OnConfirmed(true);
+    EXPECT_TRUE(input.OnConfirmed(true));
+    EXPECT_TRUE(input.OnConfirmed(true));
     EXPECT_THAT(battle.EventNames(), testing::Contains("ShotHitTarget"));
-    EXPECT_EQ(battle.ActionPoints(TeamId::Team1), points - 1);
-    EXPECT_EQ(sink.executed.size(), 1u);
+    EXPECT_EQ(battle.ActionPoints(TeamId::Team1), points - 2);
+    EXPECT_EQ(sink.executed.size(), 2u);
 }
 
 TEST_F(TacticalInputTest, RefusedTargetsShowWhyAndProposeNothing) {
@@ -189,20 +190,22 @@ TEST_F(TacticalInputTest, RefusedTargetsShowWhyAndProposeNothing) {
     EXPECT_TRUE(sink.executed.empty());
 }
 
-TEST_F(TacticalInputTest, ATargetChosenForThePlayerIsOfferedOnlyWhenTheRulesTakeIt) {
+TEST_F(TacticalInputTest, ATargetChosenForThePlayerIsOfferedAndOnlyTheConfirmationAsksTheRules) {
     input.SetCurrentAbility("RangedAttack");
-    // Out of reach, or with the points spent: nothing waits for the confirm, which would fire nothing.
+    EXPECT_FALSE(input.ChoiceAsTarget(0));
+    EXPECT_FALSE(input.HasProposal());
+    // Out of reach, or with the points spent: offered all the same, and its confirmation fires nothing.
     for (const bool spent : {false, true}) {
         if (spent) battle.ActionPoints(TeamId::Team1) = 0;
-        EXPECT_FALSE(input.ChoiceAsTarget(spent ? thug : far));
-        EXPECT_FALSE(input.HasProposal()) << spent;
-        EXPECT_EQ(input.SelectedTarget(), 0);
+        const std::int32_t target = spent ? thug : far;
+        EXPECT_TRUE(input.ChoiceAsTarget(target)) << spent;
+        EXPECT_EQ(input.SelectedTarget(), target);
+        EXPECT_FALSE(input.OnConfirmed(true)) << spent;
     }
-    EXPECT_THAT(proposals, testing::IsEmpty());
+    EXPECT_THAT(proposals, testing::ElementsAre(far, thug));
+    EXPECT_TRUE(sink.executed.empty());
     battle.ActionPoints(TeamId::Team1) = 4;
     EXPECT_TRUE(input.ChoiceAsTarget(thug));
-    EXPECT_EQ(input.SelectedTarget(), thug);
-    EXPECT_THAT(proposals, testing::ElementsAre(thug));
     EXPECT_TRUE(input.OnConfirmed(true));
 }
 
@@ -270,8 +273,8 @@ TEST_F(TacticalInputTest, AGroundAbilityTakesAFighterOrAFreeCellButNoWallOrCover
     const std::int32_t points = battle.ActionPoints(TeamId::Team1);
     input.OnConfirmed(true);
     input.OnConfirmed(true);
-    EXPECT_EQ(battle.ActionPoints(TeamId::Team1), points - 1);
-    EXPECT_THAT(sink.executed, testing::SizeIs(1));
+    EXPECT_EQ(battle.ActionPoints(TeamId::Team1), points - 2);
+    EXPECT_THAT(sink.executed, testing::SizeIs(2));
     EXPECT_THAT(proposals, testing::Each(0));
 }
 
