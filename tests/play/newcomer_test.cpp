@@ -694,7 +694,7 @@ TEST_F(NewcomerTest, PlaysTheTutorialsFirstBattleFromItsOfferToTheCity) {
         game.Click("UiPopupCanvas/Buttons/OkButton");
     }
 
-    // The first battle, offline: its lessons, then its end in the skull reward; its completion reaches the server
+    // The first battle, offline: its lessons, then its end in the win animation; its completion reaches the server
     // once.
     PlayTutorialBattle("newcomer-first");
     EXPECT_THAT(LeaveTheBattle("newcomer-first"), testing::Contains("UiBattleRewardState"));

@@ -185,12 +185,6 @@ void BattleEndAnimationHelper::SetData(const scorvex::BattleCompletedEvent& even
     const MissionCompletionStatus status = event.CompletionStatus;
     ActivateAnimation(status);
     if (status == MissionCompletionStatus::Victory) {
-        // A tutorial's win flies its skulls by itself once its scene is in.
-        if (auto* skulls = AnimationObject ? AnimationObject->GetComponent<UiTutorialSkullReward>() : nullptr) {
-            skulls->OnEnded.Connect(*skulls, [this] { OnAnimationEnded(); });
-            skulls->OnSkullEarned.Connect(*skulls, [this] { OnSkullEarned(); });
-            return;
-        }
         winAnimation_ = AnimationObject ? AnimationObject->GetComponent<UiWinAnimation>() : nullptr;
         if (!winAnimation_) return;
         winAnimation_->SetSkullCount(starsCollected_, std::max(starsCollected_, 0));
@@ -211,8 +205,7 @@ void BattleEndAnimationHelper::ActivateAnimation(MissionCompletionStatus complet
     switch (completionStatus) {
         case MissionCompletionStatus::Victory:
             music = sound::SoundEventMusic::WinMusic;
-            path = battleRewardState_.UiService().Layer.IsTutorial() ? "3DObjects/UiAnimations/TutorialWin"
-                                                                     : "3DObjects/UiAnimations/Win";
+            path = "3DObjects/UiAnimations/Win";
             break;
         case MissionCompletionStatus::Defeat:
         case MissionCompletionStatus::Draw:

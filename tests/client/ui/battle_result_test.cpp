@@ -230,31 +230,15 @@ TEST_F(BattleResultTest, AWonMatchGoesThroughScoreExperienceAndItemsToTheHubWith
     EXPECT_FALSE(engine::Input::Current().MultiTouch);
 }
 
-TEST_F(BattleResultTest, ATutorialWinTakesItsSkullsIntoTheGoldenCaseAndMovesOnOnceItIsShut) {
+TEST_F(BattleResultTest, ATutorialWinPlaysTheWinAnimationOfEveryBattle) {
     Tutorial.IsTutorial = true;
     EndBattle(Event(MissionCompletionStatus::Victory, {{"Score", 25}}));
-    auto* skulls = engine::Scene::Current().FindComponent<UiTutorialSkullReward>();
-    ASSERT_TRUE(skulls) << "the tutorial's own win plays over the battle";
-    EXPECT_FALSE(engine::Scene::Current().FindComponent<UiWinAnimation>());
-    Engine.Step(30, 0.1f);
-    EXPECT_EQ(Current(), "UiBattleRewardState") << "not before the case is shut";
+    EXPECT_TRUE(engine::Scene::Current().FindComponent<UiWinAnimation>());
+    EXPECT_FALSE(engine::Scene::Current().FindComponent<UiTutorialSkullReward>(engine::Search::IncludeInactive));
     Ui.Screenshot("battle-result-tutorial-win");
-    // Made in the battle's scene and laid out after its first frame, its plinth still ends at the left edge.
-    const engine::Node& chest = Dereference(skulls->GetNode().FindChild("Stage/Chest"));
-    EXPECT_NEAR(chest.Position().X, -0.35f, 1e-3f);
-    EXPECT_NEAR(chest.Position().Y, engine::Screen::Current().Height * 0.5f, 0.5f);
-    // And nothing of it lies under the buttons that go on.
-    for (const char* button : {"Skip", "Next"}) {
-        const engine::Rect pressed = engine::Box::Of(Ui.Find(button)).ScreenArea();
-        for (auto* graphic : chest.GetComponentsInChildren<engine::Graphic>()) {
-            EXPECT_FALSE(engine::Box::Of(graphic->GetNode()).ScreenArea().Overlaps(pressed))
-                << graphic->GetNode().Name() << " under " << button;
-        }
-    }
-    Engine.Step(40, 0.1f);
+    Engine.Step(100, 0.1f);
     Settle();
     EXPECT_EQ(Current(), "UiBattleRewardStateScore");
-    TakeErrors();
 }
 
 TEST_F(BattleResultTest, EachRewardCallsForItsOwnScreensAndTheEndForItsWayOut) {
