@@ -9,7 +9,6 @@
 #include "client/net/bus/message_broker.h"
 #include "client/net/bus/world_events.h"
 #include "client/screens/background/background_canvas.h"
-#include "client/screens/gang/filter_canvases.h"
 #include "client/screens/gang/gang_list_canvas.h"
 #include "client/screens/training/training_canvas.h"
 #include "client/ui/framework/state_machine.h"
@@ -42,9 +41,6 @@ constexpr std::string_view BackgroundCanvas = "UiBackgroundCanvas";
 constexpr std::string_view GangListCanvas = "UiGangListCanvas";
 constexpr std::string_view TrainingCanvas = "UiTrainingCanvas";
 constexpr std::string_view TopPanelCanvas = "UiTopPanelCanvas";
-// The list's filter popups, over everything, hidden until its buttons open them.
-constexpr std::string_view WeaponFilterCanvas = "UiWeaponTypeFilterCanvas";
-constexpr std::string_view TribeFilterCanvas = "UiTribeFilterCanvas";
 
 TimeSpan Remaining(const ProcessComponent& process, const GameWorld& world) {
     return TimeSpan::FromTicks(process.EndTime) - world.Time.Span();
@@ -53,9 +49,7 @@ TimeSpan Remaining(const ProcessComponent& process, const GameWorld& world) {
 }  // namespace
 
 UiTrainingState::UiTrainingState(UiStateMachine& machine)
-    : UiState(machine,
-              Classes<UiBackgroundCanvas, UiGangListCanvas, UiTrainingCanvas, UiTopPanelCanvas,
-                      UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>(),
+    : UiState(machine, Classes<UiBackgroundCanvas, UiGangListCanvas, UiTrainingCanvas, UiTopPanelCanvas>(),
               Classes<UiBankState, UiPlaycardManagementState, UiPlaycardExpState>()) {
     Provide(StateParameters().GangScreenMode, StateParameters().PlaycardData);
 }
@@ -63,15 +57,13 @@ UiTrainingState::UiTrainingState(UiStateMachine& machine)
 void UiTrainingState::OnEnterForCanvases() {
     if (!IsCanvasesLoaded()) return;
     int order = 10;
-    for (UiCanvas* canvas : {&Canvas(BackgroundCanvas), &Canvas(GangListCanvas), &Canvas(TrainingCanvas),
-                             &Canvas(TopPanelCanvas), &Canvas(WeaponFilterCanvas), &Canvas(TribeFilterCanvas)}) {
+    for (UiCanvas* canvas :
+         {&Canvas(BackgroundCanvas), &Canvas(GangListCanvas), &Canvas(TrainingCanvas), &Canvas(TopPanelCanvas)}) {
         canvas->IsPopUp = false;
         canvas->SetSortingOrder(std::exchange(order, order + 10));
     }
     Canvas(BackgroundCanvas).EnterToState(*this);
     Canvas(TopPanelCanvas).EnterToState(*this);
-    Canvas(WeaponFilterCanvas).EnterToState(*this);
-    Canvas(TribeFilterCanvas).EnterToState(*this);
 }
 
 void UiTrainingState::OnExitForCanvases() {
@@ -92,13 +84,6 @@ void UiTrainingState::OnLoaded() {
     }
     Keep(StateParameters().PlaycardData.SubscribeToChanges([this](const Shared<PlaycardData>& data) {
         if (IsCurrentState()) OnPlaycardDataChanged(data);
-    }));
-    // The gang screen hands confirmed filters to the list whatever screen is current, once it has been seen.
-    Keep(Canvas<UiWeaponTypeFilterCanvas>().weaponFilterChangedOnClosed.Subscribe([this](const auto& result) {
-        if (result.first && IsCurrentState()) Canvas<UiGangListCanvas>().WeaponFilterUpdated(result.second);
-    }));
-    Keep(Canvas<UiTribeFilterCanvas>().weaponFilterChangedOnClosed.Subscribe([this](const auto& result) {
-        if (result.first && IsCurrentState()) Canvas<UiGangListCanvas>().TribeFilterUpdated(result.second);
     }));
     MessageBroker::StrategyCommand.Receive<CommandExecutedEvent>().Subscribe(*this, [this](const auto& event) {
         if (IsCurrentState()) Canvas<UiGangListCanvas>().OnCommandExecutedEvent(event);

@@ -74,6 +74,14 @@ TEST_F(TrainingScreenTest, ANewAccountSeesItsOwnFightersOneFreeSlotAndThreeToBuy
     EXPECT_THROW(CardOf("Thug"), InvalidOperationException) << "fighters not yet owned are not listed";
     EXPECT_FALSE(StateParameters().PlaycardData.Value()) << "nothing is picked on entry";
     EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    // The screen holds the background, the list, the slots and the top panel; the list's filters belong to the gang
+    // screen.
+    const auto& training = Machine().GetState<UiTrainingState>();
+    EXPECT_TRUE(training.ContainsCanvas(Dereference(Canvases().FindCanvas<UiTrainingCanvas>())));
+    for (const UiCanvas* filter : {static_cast<const UiCanvas*>(Canvases().FindCanvas<UiWeaponTypeFilterCanvas>()),
+                                   static_cast<const UiCanvas*>(Canvases().FindCanvas<UiTribeFilterCanvas>())}) {
+        EXPECT_FALSE(filter && training.ContainsCanvas(*filter));
+    }
 }
 
 TEST_F(TrainingScreenTest, AFighterOfTheSquadIsToldWhyItCannotTrainAndThePickIsForgotten) {
