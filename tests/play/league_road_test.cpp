@@ -293,17 +293,7 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
 TEST_F(PlayTest, ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRewardScreens) {
     // Hired fighters take the gang past the level that seasons ask for, and the next start enters the season.
     LaunchWithCheatsAndHireEveryone();
-    // The window of a battle's reward, which the debug menu opens for a won match, steps through its entries.
     ASSERT_TRUE(IsAt<UiCheatsState>());
-    ASSERT_TRUE(PressCheat(game, "Missions", "battle reward", "Battle reward window", "match"));
-    game.Settle();
-    player.Shoot("battle-reward-window");
-    for (int entry = 0; entry < 10 && game.TryFind("UiCommonReward/Next"); ++entry) {
-        game.Click("UiCommonReward/Next");
-        game.Step(3);
-    }
-    EXPECT_EQ(game.TryFind("UiCommonReward/Next"), nullptr) << "closed after its last entry";
-    ExpectNoErrors("battle reward window");
     EXPECT_EQ(player.GoBack(), "");
     game.Settle();
     player.CloseRewards();

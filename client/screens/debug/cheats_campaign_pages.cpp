@@ -9,8 +9,6 @@
 #include "client/core/game_services.h"
 #include "client/core/matchmaker_service.h"
 #include "client/screens/debug/cheats_canvas.h"
-#include "client/screens/rewards/common_reward.h"
-#include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "engine/device/device.h"
@@ -23,7 +21,6 @@
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
-#include "shared/events/mission_events.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
@@ -160,30 +157,7 @@ void UiCheats::ShowMissions() {
                                     SearchFromPreparation();
                                 })}});
     }
-    currentData_.push_back(BattleRewardWindowLine());
     UpdateData();
-}
-
-UiCheatsReelScrollData UiCheats::BattleRewardWindowLine() {
-    // The window of a battle's reward, for the first mission's first reward as if just won, or for a lost match.
-    const auto open = [this](bool victory, bool mission) {
-        const auto& missions = GameData().GetCampaignMissions();
-        const auto& maps = GameData().GetMultiplayerMaps();
-        if (missions.empty() || maps.empty()) return;
-        BattleCompletedEvent result;
-        result.MapId = mission ? missions[0].Id : maps[0].Id;
-        result.CompletionStatus = victory ? MissionCompletionStatus::Victory : MissionCompletionStatus::Defeat;
-        result.Reward = std::make_shared<ItemsWithQuantity>();
-        if (victory) {
-            for (const auto& drop : missions[0].FirstReward) result.Reward->Add(drop.Item->Id, drop.QuantityMax);
-        }
-        UiCanvasHelper().CreateCanvas<UiCommonReward>().Open(result);
-    };
-    return {.Text = "Battle reward window",
-            .SearchText = "battle reward window",
-            .ButtonsData = {ButtonData("Won\nmission", [open] { open(true, true); }),
-                            ButtonData("Won\nmatch", [open] { open(true, false); }),
-                            ButtonData("Lost\nmatch", [open] { open(false, false); })}};
 }
 
 void UiCheats::ShowBots() {

@@ -109,7 +109,6 @@ private:
     void DeleteAll();
     std::int32_t Quantity(std::string_view itemId) const;
     UiCheatsReelScrollData AddAllItemsLine();
-    UiCheatsReelScrollData BattleRewardWindowLine();
 
     void LevelUpCard(const strategy::PlaycardComponent& playcard, std::int32_t level);
     UiCheatsReelScrollData GetPlaycardCheatData(const PlaycardTemplate& playcard);

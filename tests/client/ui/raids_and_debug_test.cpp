@@ -737,7 +737,7 @@ TEST_F(RaidsAndDebugTest, TheMissionsTabListsEachChapterByNameInItsChainOrder) {
     EXPECT_THAT(texts, ElementsAre("Single campaign. not started", "chapter The Docks", "chapter Scrap Row",
                                    "chapter Night Market", "chapter Rail Yards", "chapter The Fairground",
                                    "chapter Old Chapel", "chapter Chemical Flats", "chapter The Precinct",
-                                   "chapter Casino Strip", " ", "MultiPlayerMissions:", "Battle reward window"));
+                                   "chapter Casino Strip", " ", "MultiPlayerMissions:"));
     const auto chapter = [this](std::string_view text) {
         const auto& rows = Cheats().CurrentData();
         return TitlesOf(*std::ranges::find(rows, text, &UiCheatsReelScrollData::Text));
