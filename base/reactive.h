@@ -132,8 +132,8 @@ public:
         handlers_.Deliver(std::addressof(value));
     }
 
-    /// Replaces the value alone: `SetValue` does not run and nobody is told.
-    void SetSilently(T value) { value_ = std::move(value); }
+    /// Stores without telling anybody: `SetValue` runs, the subscribers hear nothing.
+    void SetSilently(T value) { SetValue(value); }
 
     /// Calls the handler with the current value at once, and then with every notification.
     Subscription Subscribe(Handler handler) const {
@@ -147,7 +147,7 @@ public:
     }
 
 protected:
-    /// The store step of `Set` and `SetForced`.
+    /// The store step of `Set`, `SetForced` and `SetSilently`.
     virtual void SetValue(const T& value) { value_ = value; }
 
 private:

@@ -33,7 +33,7 @@ TEST(ReactiveProperty, ReplaysAndHasThreeWaysToSet) {
     property.Set(2);
     EXPECT_EQ(property.Value(), 2);
     EXPECT_THAT(seen, ElementsAre(0, 1, 1));
-    EXPECT_THAT(property.Stored, ElementsAre(1, 1));
+    EXPECT_THAT(property.Stored, ElementsAre(1, 1, 2)) << "a silent set stores through the same step";
 }
 
 TEST(ReactiveProperty, TwoWayMirrorsSettleEvenOnNaN) {

@@ -22,7 +22,7 @@ public:
 
     /// The name that game actions know it by, such as "BankModeStateParameter".
     std::string TypeName;
-    /// The text form of the value last set with notification. `SetSilently` leaves it stale.
+    /// The text form of the value last stored, however it was set; none before the first store.
     Text LinkString;
 };
 
@@ -36,7 +36,7 @@ public:
         bool AcceptsEmptyText = false;
     };
 
-    explicit UiStateParameter(Codec codec) : codec_(codec) { LinkString = Encode(); }
+    explicit UiStateParameter(Codec codec) : codec_(codec) {}
 
     Text Encode() const { return codec_.Encode(this->Value()); }
 

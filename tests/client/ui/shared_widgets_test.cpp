@@ -107,7 +107,7 @@ TEST(StateParameterTest, TheLinkTextFollowsEveryStoredValue) {
     StateParameters parameters;
     auto& slot = parameters.SlotId;
     EXPECT_EQ(slot.Value(), 0);
-    EXPECT_EQ(slot.LinkString, "0") << "the default is stored, and encoded, from the start";
+    EXPECT_EQ(slot.LinkString, std::nullopt) << "no link text before the first store";
 
     int heard = 0;
     const auto subscription = slot.SubscribeToChanges([&](std::int32_t) { ++heard; });
@@ -118,7 +118,7 @@ TEST(StateParameterTest, TheLinkTextFollowsEveryStoredValue) {
     slot.SetForced(5);
     EXPECT_EQ(heard, 2);
     slot.SetSilently(7);
-    EXPECT_EQ(slot.LinkString, "5") << "a silent set leaves the text of the last store";
+    EXPECT_EQ(slot.LinkString, "7") << "a silent set stores, and encodes, as well";
     EXPECT_EQ(heard, 2);
 }
 

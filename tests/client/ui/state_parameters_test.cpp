@@ -50,7 +50,14 @@ private:
     engine::Owner listener_;
 };
 
-TEST_F(StateParametersTest, EveryParameterHasTheLinkTextOfItsDefaultFromTheStart) {
+TEST_F(StateParametersTest, EveryParameterStartsWithoutALinkTextAndEncodesItsDefaultOnceStored) {
+    StateParameters fresh;
+    for (const std::string& name : StateParameters::TypeNames()) {
+        EXPECT_EQ(Dereference(fresh.Find(name)).LinkString, std::nullopt) << name;
+    }
+#define SCORVEX_PARAMETER(member, Type, Codec) fresh.member.SetSilently(fresh.member.Value());
+#include "client/ui/framework/state_parameters.def"
+#undef SCORVEX_PARAMETER
     const std::vector<std::pair<std::string, Text>> expected{
         {"LocationMap", ""},
         {"LocationGang", ""},
@@ -93,14 +100,14 @@ TEST_F(StateParametersTest, EveryParameterHasTheLinkTextOfItsDefaultFromTheStart
     std::vector<std::string> names;
     for (const auto& [member, linkString] : expected) {
         names.push_back(member + "StateParameter");
-        const IUiStateParameter* parameter = Parameters().Find(names.back());
+        const IUiStateParameter* parameter = fresh.Find(names.back());
         ASSERT_NE(parameter, nullptr) << member;
         EXPECT_EQ(parameter->LinkString, linkString) << member;
     }
     EXPECT_EQ(StateParameters::TypeNames(), names) << "all of them, in their order";
 }
 
-TEST_F(StateParametersTest, OnlyAChangeOrAForcedSetIsAnnouncedAndASilentSetLeavesTheLinkText) {
+TEST_F(StateParametersTest, OnlyAChangeOrAForcedSetIsAnnouncedAndASilentSetStillEncodes) {
     auto& bankMode = Parameters().BankMode;
     bankMode.Set(BankMode::Gold);
     EXPECT_EQ(bankMode.LinkString, "Gold");
@@ -112,10 +119,9 @@ TEST_F(StateParametersTest, OnlyAChangeOrAForcedSetIsAnnouncedAndASilentSetLeave
     changes.clear();
     bankMode.SetSilently(BankMode::Vip);
     EXPECT_EQ(bankMode.Value(), BankMode::Vip);
-    EXPECT_EQ(bankMode.LinkString, "Gold");
+    EXPECT_EQ(bankMode.LinkString, "Vip");
     bankMode.Set(BankMode::Vip);
-    EXPECT_EQ(bankMode.LinkString, "Gold") << "equal to the silently stored value";
-    EXPECT_THAT(changes, IsEmpty());
+    EXPECT_THAT(changes, IsEmpty()) << "equal to the silently stored value";
     bankMode.Set(static_cast<BankMode>(9));
     EXPECT_EQ(bankMode.LinkString, "9") << "a number without a member";
 
