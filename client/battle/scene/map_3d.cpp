@@ -99,6 +99,8 @@ const VisualGridData* Map3D::GetHistoryData(Vec3 ortho) const {
     return _currentGrid.Find({TruncateToInt(ortho.X), TruncateToInt(ortho.Z)});
 }
 
+// An ortho vector holds a cell's Y in x and its X in z, and the grid is made with the map's width in X: so x is bounded
+// by the height and z by the width, which keeps a map that is not square whole.
 bool Map3D::InMap(Vec3 ortho) const {
     return ortho.X >= 0 && ortho.X < static_cast<float>(mapHeight_) && ortho.Z >= 0 &&
            ortho.Z < static_cast<float>(mapWidth_);
