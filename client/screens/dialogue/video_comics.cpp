@@ -1,16 +1,12 @@
 #include "client/screens/dialogue/video_comics.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "base/composite_format.h"
 #include "base/encoding.h"
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/loading/game_settings.h"
-#include "client/ui/resources/language_helper.h"
-#include "engine/assets/assets.h"
-#include "engine/assets/bundle.h"
 #include "engine/core/log.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
@@ -31,16 +27,6 @@ std::string PathSegment(std::string_view name) {
     return segment;
 }
 
-/// Whether the video that `url` names is there: a file of the content, or one on this machine.
-bool VideoExists(const std::string& url) {
-    constexpr std::string_view FileScheme = "file://";
-    const std::string path = UnescapeUriData(url);
-    if (ToLower(path).starts_with(FileScheme)) return std::filesystem::is_regular_file(path.substr(FileScheme.size()));
-    const std::string key = "assets/" + ToLower(path);
-    return std::ranges::any_of(engine::Assets::Current().Mounted(),
-                               [&](const auto& bundle) { return bundle->Contains(key); });
-}
-
 }  // namespace
 
 SCORVEX_COMPONENT(UiVideoComicsCanvas, UiCanvas, preloader_, renderTargetForComics_, closeButton_, closeContainer_)
@@ -54,18 +40,8 @@ std::string UiVideoComicsCanvas::GetVideoUrl(const std::string& comicsName) cons
     std::string base = CoreService().GameSettings->ComicsAddress;
     if (!base.empty() && base.back() != '/') base += '/';
     const std::string name = PathSegment(comicsName);
-    const std::string file = Format("{0}/{1}{2}", name, name, UseLightModeVideo() ? "_ld" : "");
-    std::string path = Format("{0}.{1}", file, GetVideoFormat());
-    // The player's language has its own video, with its own captions, where the content holds one; English has the
-    // plain name.
-    const auto* languages = CoreService().UiService.FindUiHelper<LanguageHelper>();
-    const std::string language =
-        languages ? ToLower(LanguageHelper::LanguageConvertation(languages->GetCurrentSelectedLanguage())) : "";
-    if (!language.empty() && language != "en") {
-        std::string translated = Format("{0}.{1}.{2}", file, PathSegment(language), GetVideoFormat());
-        if (VideoExists(base + translated)) path = std::move(translated);
-    }
-    const std::string url = base + path;
+    const std::string url =
+        base + Format("{0}/{1}{2}.{3}", name, name, UseLightModeVideo() ? "_ld" : "", GetVideoFormat());
     Log().Debug("video comics url is " + url);
     return url;
 }

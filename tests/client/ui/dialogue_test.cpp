@@ -325,22 +325,15 @@ TEST_F(DialogueTest, AComicsNameIsOneSegmentOfTheVideosAddress) {
     for (const auto& [name, url] : cases) EXPECT_EQ(video.GetVideoUrl(name), url) << name;
 }
 
-TEST_F(DialogueTest, ARussianPlayerWatchesTheRussianVideoAndOthersTheEnglishOne) {
+TEST_F(DialogueTest, EveryLanguageWatchesTheVideoAtItsOneAddress) {
     auto& video = Canvases().CreateCanvas<UiVideoComicsCanvas>();
     auto& languages = Core().UiService.UiHelper<LanguageHelper>();
-    // A language without a video of its own, and a comic without one, take the English video.
-    const std::tuple<std::string, std::string, std::string> cases[] = {
-        {"ru-RU", "Tutorial", "Comics/Tutorial/Tutorial_ld.ru.mp4"},
-        {"ru-RU", "a b", "Comics/a%20b/a%20b_ld.mp4"},
-        {"en-US", "Tutorial", "Comics/Tutorial/Tutorial_ld.mp4"},
-        {"pt-BR", "Tutorial", "Comics/Tutorial/Tutorial_ld.mp4"},
-    };
-    for (const auto& [language, name, url] : cases) {
+    for (const char* language : {"ru-RU", "en-US", "pt-BR"}) {
         languages.CurrentLanguage = language;
-        EXPECT_EQ(video.GetVideoUrl(name), url) << language << " " << name;
+        EXPECT_EQ(video.GetVideoUrl("Tutorial"), "Comics/Tutorial/Tutorial_ld.mp4") << language;
     }
 
-    // The content serves the Russian video, and it plays to its end.
+    // A Russian player's video plays to its end.
     languages.SetCurrentLanguage("ru-RU", false);
     video.Show();
     const auto shown = video.ShowComics("Tutorial");
