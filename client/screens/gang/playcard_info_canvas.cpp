@@ -73,10 +73,6 @@ void UiGangPlaycardInfoCanvas::Initialize() {
 void UiGangPlaycardInfoCanvas::UpdateLocalization() {
     UiCanvas::UpdateLocalization();
     CalculatePlaycardRewards();
-    // The texts that the card's own labels hold follow the language too.
-    if (auto shown = std::exchange(playcardData_, nullptr)) {
-        SetData();
-    }
 }
 
 void UiGangPlaycardInfoCanvas::EnterToState(UiState&) { SetData(); }

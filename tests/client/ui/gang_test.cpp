@@ -354,7 +354,18 @@ TEST_F(GangScreenTest, ReadsInBothLanguagesAtEverySize) {
     OpenGang();
     Ui.Click(CardOf("Ludmila"));
     Settle();
-    ShootInEveryLanguageAndSize("gang", {}, [&](std::string_view) {
+    // A change of language leaves the shown card as it was drawn; the next pick draws it in the new language.
+    const std::string english = TextAt("Details/LevelLabel");
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+    Settle();
+    EXPECT_EQ(TextAt("Details/LevelLabel"), english);
+    const auto pickAgain = [&] {
+        Ui.Click(CardOf("Ivan"));
+        Settle();
+        Ui.Click(CardOf("Ludmila"));
+    };
+    ShootInEveryLanguageAndSize("gang", pickAgain, [&](std::string_view) {
         EXPECT_EQ(TextAt("Details/LevelLabel"), Texts().LevelPlayerParameterInfo() + " 1");
     });
 }
