@@ -267,8 +267,6 @@ void UiConnectionIndicator::OnUpdate() {
 
 void UiConnectionIndicator::EachSecondUpdate() {
     UiCanvas::EachSecondUpdate();
-    // The countdown counts down, and goes when the time is up, rather than standing still until the next message.
-    RefreshCountdown();
     // The start-up goes on by itself once the network is back, so its notice must not cover the game.
     if (noInternetConnection_->IsActiveSelf() && ConnectionStatusChecker::CheckInternetAvailability()) {
         ShowWindow(noInternetConnection_, false);

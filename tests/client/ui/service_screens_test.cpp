@@ -574,7 +574,7 @@ TEST_F(ServiceScreensTest, TheStartUpWindowsFitEveryScreenWithoutCutTextsInRussi
     LocalizedStringsPrecompiled::SetLanguage("en-US");
 }
 
-TEST_F(ServiceScreensTest, TheShutdownCountdownRunsDownAndHides) {
+TEST_F(ServiceScreensTest, TheShutdownCountdownShowsTheTimeLeftAtEachMessage) {
     auto& indicator = Canvas<UiConnectionIndicator>();
     const DateTime now = Core().ConnectionService.ServerTime;
     MessageBroker::Ui.Publish(UiServerShutdownMessageEvent{
@@ -582,17 +582,21 @@ TEST_F(ServiceScreensTest, TheShutdownCountdownRunsDownAndHides) {
     Ui.Step();
     auto& widget = Node("UiConnectionIndicator/RestartTimer");
     EXPECT_TRUE(widget.IsActiveSelf());
-    const std::string first = Ui.Find("RestartTimerButton/Text").GetComponent<engine::Label>()->Text;
+    const auto shown = [this] { return Ui.Find("RestartTimerButton/Text").GetComponent<engine::Label>()->Text; };
+    const std::string first = shown();
     Pass(2);
     indicator.EachSecondUpdate();
-    EXPECT_NE(Ui.Find("RestartTimerButton/Text").GetComponent<engine::Label>()->Text, first) << "it ticks";
-    Pass(2);
-    indicator.EachSecondUpdate();
-    EXPECT_FALSE(widget.IsActiveSelf());
+    EXPECT_EQ(shown(), first) << "it stands between messages";
+    // The next message tells the time left anew.
+    MessageBroker::Ui.Publish(UiServerShutdownMessageEvent{
+        .message = "Restart", .countDown = TimeSpan::FromSeconds(10), .messageServerTime = now});
+    const std::string second = shown();
+    EXPECT_NE(second, first);
 
     MessageBroker::Ui.Publish(UiServerShutdownMessageEvent{
         .message = "Late", .countDown = TimeSpan::FromSeconds(3), .messageServerTime = now.AddSeconds(-5)});
-    EXPECT_FALSE(widget.IsActiveSelf()) << "its time was up before it came";
+    EXPECT_TRUE(widget.IsActiveSelf());
+    EXPECT_EQ(shown(), second) << "one whose time was up before it came changes nothing";
 }
 
 TEST_F(ServiceScreensTest, TheUpdatePictureIsLookedForByVersionAndLanguageInLowerCase) {
