@@ -10,7 +10,6 @@
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/garbage_collector_controller.h"
-#include "client/core/loading/installation.h"
 #include "client/core/session/connection_service.h"
 #include "client/net/logging/game_log.h"
 #include "client/screens/debug/cheats_canvas.h"
@@ -23,6 +22,8 @@
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "engine/tasks/workers.h"
+#include "engine/ui/box.h"
+#include "engine/ui/graphic.h"
 #include "engine/video/video_player.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/data/game_data.h"
@@ -203,16 +204,21 @@ std::int32_t UiCheats::LeagueTargetScore(const League& league) {
 }
 
 std::string UiCheats::VideoUrl(std::string_view container) {
-    std::string host = Installation::Current().ContentAddress;
-    if (!host.empty() && host.back() == '/') host.pop_back();
-    return fmt::format("{}/scorvexassets/video/Chapter1/Chapter1.{}", host, container);
+    // The content stands in for the delivery host's three files of the chapter: the player takes files of the content
+    // only and decodes MP4 alone, so each container's row plays the chapter's one video there.
+    static_cast<void>(container);
+    return "Comics/Chapter1/Chapter1_ld.mp4";
 }
 
 void UiCheats::PlayVideo(const std::string& url) {
     Log().Debug("Play video by url:" + url);
+    // Over the whole menu, as the camera's near plane would show it.
     auto& node = engine::Node::Create("DebugVideo", &GetNode());
+    engine::Box::Of(node);
+    auto& picture = node.AddComponent<engine::Image>();
     auto& player = node.AddComponent<engine::VideoPlayer>();
     player.Url = url;
+    player.Prepared.Connect(node, [&picture, &player] { picture.Texture = player.Frame(); });
     player.Failed.Connect(
         node, [this](std::string_view message) { Log().Error(fmt::format("video player catch error: {}", message)); });
     player.Ended.Connect(node, [handle = engine::Handle<engine::Node>(node)] {

@@ -554,6 +554,31 @@ TEST_F(RaidsAndDebugTest, ThePlayerTabListsItsRowsAndAWordHidesThoseWithoutSearc
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(RaidsAndDebugTest, TheVideoRowsPlayTheChaptersVideoOverTheMenuUntilItsEnd) {
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    EXPECT_THAT(TitlesOf(RowOf(Cheats(), "Video players")), ElementsAre("Webm", "mp4", "mov", "ui"));
+    const auto frameOf = [](const engine::Node& video) {
+        return video.GetComponent<engine::Image>() ? video.GetComponent<engine::Image>()->Texture : nullptr;
+    };
+    for (const std::size_t button : {0u, 2u, 1u}) {
+        SCOPED_TRACE(button);
+        RowOf(Cheats(), "Video players").ButtonsData.at(button).Delegate();
+        const engine::Handle<engine::Node> video(*Cheats().GetNode().Children().back());
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video->Name(), "DebugVideo");
+        for (int frame = 0; frame < 5 * 30 && video && !frameOf(*video); ++frame) Engine.Step(1, 1.0f / 30);
+        ASSERT_TRUE(video && frameOf(*video)) << "its pictures show";
+        if (button != 1) continue;
+        Engine.Step(45, 1.0f / 30);
+        Ui.Screenshot("debug-video");
+        for (int frame = 0; frame < 30 * 30 && video; ++frame) Engine.Step(1, 1.0f / 30);
+        EXPECT_FALSE(video) << "gone at its end";
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(RaidsAndDebugTest, ADeepLinkTestKeepsTheLastLinkUntilTheHubOpens) {
     EnterHub();
     Machine().MoveToUiCheatsState();
