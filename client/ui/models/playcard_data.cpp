@@ -272,9 +272,9 @@ void PlaycardData::FailForMode() const {
 
 void SquadData::SetSquad(const scorvex::CarTemplate* carTemplate, std::vector<Shared<PlaycardData>> squadData) {
     CarTemplate = carTemplate;
-    squadData.resize(Size);
+    // The members of the first four entries move up in their order; the slots behind the last keep what they held.
+    squadData.resize(std::min(squadData.size(), Squad.size()));
     std::erase(squadData, nullptr);
-    squadData.resize(Size);
     std::ranges::move(squadData, Squad.begin());
 }
 

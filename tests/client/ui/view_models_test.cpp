@@ -55,7 +55,7 @@ protected:
     ViewModelsTest() { Start(); }
 };
 
-TEST_F(ViewModelsTest, ASquadPacksItsMembersAndEmptiesTheSlotsBehind) {
+TEST_F(ViewModelsTest, ASquadPacksItsMembersAndKeepsTheSlotsBehind) {
     std::vector<Shared<PlaycardData>> cards;
     for (int i = 0; i < 4; ++i) cards.push_back(std::make_shared<PlaycardData>(Core()));
     SquadData squad;
@@ -63,9 +63,13 @@ TEST_F(ViewModelsTest, ASquadPacksItsMembersAndEmptiesTheSlotsBehind) {
     EXPECT_THAT(squad.Squad, testing::ElementsAre(cards[0], cards[1], cards[2], cards[3]));
 
     squad.SetSquad(nullptr, {cards[0], nullptr, cards[2], cards[3]});
-    EXPECT_THAT(squad.Squad, testing::ElementsAre(cards[0], cards[2], cards[3], nullptr));
+    EXPECT_THAT(squad.Squad, testing::ElementsAre(cards[0], cards[2], cards[3], cards[3]));
     squad.SetSquad(nullptr, {cards[1]});
-    EXPECT_THAT(squad.Squad, testing::ElementsAre(cards[1], nullptr, nullptr, nullptr));
+    EXPECT_THAT(squad.Squad, testing::ElementsAre(cards[1], cards[2], cards[3], cards[3]));
+    // Of a longer list, the first four entries count.
+    SquadData fresh;
+    fresh.SetSquad(nullptr, {cards[0], nullptr, cards[1], nullptr, cards[2]});
+    EXPECT_THAT(fresh.Squad, testing::ElementsAre(cards[0], cards[1], nullptr, nullptr));
 }
 
 // The same playcard, owned and spawned: a slot that nothing fills is empty in both, whatever fills the others.
