@@ -17,8 +17,6 @@ constexpr float BubbleHeight = 100;
 /// How far an arrow stands out of the bubble, and the least room between a bubble and its target or the screen's edge.
 constexpr float ArrowLength = 18;
 constexpr float Gap = 8;
-/// The text's inner margin on either side.
-constexpr float TextInset = 20;
 
 /// A coordinate by its axis: 0 for x, 1 for y.
 float& At(engine::Vec2& vector, int axis) { return axis == 0 ? vector.X : vector.Y; }
@@ -111,7 +109,7 @@ void PopUpBlob::ShowPopUp(std::string text, PopUpPosition type, engine::Node& ta
     timerTime_ = delayToHide;
     blobHintObject_->SetActive(true);
     SetText(std::move(text));
-    blobRectTransform_->SetSize({BalancedWidth(static_cast<float>(width)), BubbleHeight});
+    blobRectTransform_->SetSize({static_cast<float>(width), BubbleHeight});
     if (targetTransform.GetComponentInParent<engine::Canvas>()) {
         const Placement placement = PlaceBeside(type, targetTransform, pos, slide);
         MoveBeside(placement, targetTransform);
@@ -128,23 +126,6 @@ void PopUpBlob::MoveBeside(const Placement& placement, engine::Node& target) {
     Apply(placement);
     placedArea_ = placement.Area;
     SetTarget(target, placement.Offset);
-}
-
-// A text of several lines takes the narrowest width that needs no more of them, so that no word stands alone on its
-// last line. One line keeps the width asked for.
-float PopUpBlob::BalancedWidth(float width) const {
-    const engine::Label& label = *popUpText_;
-    constexpr float Tall = 10'000;
-    const auto lines = [&](float w) { return label.Placed({w - 2 * TextInset, Tall}).Lines.size(); };
-    const std::size_t wanted = lines(width);
-    if (wanted < 2) return width;
-    float fits = width;
-    float tooNarrow = 2 * TextInset;
-    while (fits - tooNarrow > 4) {
-        const float middle = (fits + tooNarrow) / 2;
-        (lines(middle) <= wanted ? fits : tooNarrow) = middle;
-    }
-    return std::ceil(fits);
 }
 
 PopUpBlob::Target PopUpBlob::Measure(engine::Node& target) {

@@ -77,7 +77,6 @@ public:
 private:
     void OnCreated() override;
     void OnUpdate() override;
-    float BalancedWidth(float width) const;
     /// Turns the bubble to its side, and slides its arrow to point at the target.
     void Apply(const Placement& placement);
 
