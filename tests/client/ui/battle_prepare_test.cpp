@@ -93,12 +93,7 @@ TEST_F(BattlePrepareTest, AFighterInAnotherGangsOutfitCountsForBothGangsAsInTheB
     Start();
     // Ivan, of the harbour rats, in the outfit of the iron line, with none of his five items fitted.
     Player.Give({{"IvanCaptainSkin", 1}});
-    auto& items = Player.Helpers().Items;
-    EquipItemCommand wear;
-    wear.PlaycardItemId = items.GetItem(items.List("Ivan").First()).Id;
-    wear.ItemId = items.GetItem(items.List("IvanCaptainSkin").First()).Id;
-    wear.Slot = ItemSlot::Skin;
-    Player.Run(wear);
+    Player.Equip("Ivan", "IvanCaptainSkin", ItemSlot::Skin);
     Open();
     auto squad = std::make_shared<SquadData>();
     const std::vector<std::string> fighters = {"Ivan", "VovevAvuvi", "Ludmila", "Bishop"};

@@ -123,12 +123,7 @@ TEST_F(GangScreenTest, APickedFighterIsDescribedAndItsUpgradeOpensItsManagement)
 // the badge of the gang that lists him shows no lock.
 TEST_F(GangScreenTest, TheSecondGangOfAFighterWithoutItemsShowsNoLock) {
     Player.Give({{"Nettle", 1}, {"NettleHazmatSkin", 1}});
-    auto& items = Player.Helpers().Items;
-    EquipItemCommand wear;
-    wear.PlaycardItemId = items.GetItem(items.List("Nettle").First()).Id;
-    wear.ItemId = items.GetItem(items.List("NettleHazmatSkin").First()).Id;
-    wear.Slot = ItemSlot::Skin;
-    Player.Run(wear);
+    Player.Equip("Nettle", "NettleHazmatSkin", ItemSlot::Skin);
     RefillCards();
     OpenGang();
     Ui.Click(CardOf("Nettle"));
@@ -204,12 +199,7 @@ TEST_F(GangScreenTest, AnOutfitPutOnWhileTheFighterIsShownRenamesThePanelAsItsCa
     Ui.Click("Actions/UpgradeButton");
     Settle();
     ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
-    auto& items = Player.Helpers().Items;
-    EquipItemCommand wear;
-    wear.PlaycardItemId = Player.ItemId("Ivan");
-    wear.ItemId = items.GetItem(items.List("IvanCaptainSkin").First()).Id;
-    wear.Slot = ItemSlot::Skin;
-    Player.Run(wear);
+    Player.Equip("Ivan", "IvanCaptainSkin", ItemSlot::Skin);
     for (const auto& event : Player.Events) MessageBroker::Strategy.Publish(event);  // as the game's world tells
     Settle();
     Machine().MoveBack();
@@ -876,12 +866,7 @@ TEST_F(PlaycardViewsTest, TheExperienceScreenListsEachPlaycardAndLeavingItEmptie
 TEST_F(PlaycardViewsTest, TheGangButtonsOfTheParametersShowTheirPopupsAndTheSecondIsNotLockedWithoutItems) {
     // A fighter in the outfit of another gang counts for both, however few items he has, as in battle.
     Player.Give({{"Nettle", 1}, {"NettleHazmatSkin", 1}});
-    auto& items = Player.Helpers().Items;
-    EquipItemCommand wear;
-    wear.PlaycardItemId = items.GetItem(items.List("Nettle").First()).Id;
-    wear.ItemId = items.GetItem(items.List("NettleHazmatSkin").First()).Id;
-    wear.Slot = ItemSlot::Skin;
-    Player.Run(wear);
+    Player.Equip("Nettle", "NettleHazmatSkin", ItemSlot::Skin);
     RefillCards();
     const std::string id = "Nettle";
     ASSERT_NE(Core().ItemsCache->PlaycardCardsData.At(id)->SecondSkinSetTemplate(), nullptr);

@@ -384,12 +384,7 @@ TEST_F(MissingIconsTest, AFightersUtilityPictureOnItsCardIsKeptInNoGroup) {
     Settle();
     const UtilityItemTemplate& grenade = *Core().GameData().GetUtilityItemTemplates().begin();
     Player.Give({{grenade.Id, 1}});
-    auto& items = Player.Helpers().Items;
-    EquipItemCommand wear;
-    wear.PlaycardItemId = items.GetItem(items.List("Ivan").First()).Id;
-    wear.ItemId = items.GetItem(items.List(grenade.Id).First()).Id;
-    wear.Slot = ItemSlot::Utility;
-    Player.Run(wear);
+    Player.Equip("Ivan", grenade.Id, ItemSlot::Utility);
     const Shared<PlaycardData> fighter = Core().ItemsCache->PlaycardCardsData.At("Ivan");
     ASSERT_EQ(fighter->UtilityItemTemplate(), &grenade);
     const ItemTemplate& utility = Dereference(fighter->UtilityItemTemplate()->Item.Get());

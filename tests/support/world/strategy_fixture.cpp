@@ -2,6 +2,7 @@
 
 #include "shared/commands/strategy/initialize_command.h"
 #include "shared/commands/strategy/rules/items.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/data/strategy/global_settings.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/world/snapshot.h"
@@ -142,6 +143,14 @@ void Account::Apply(const std::function<void(ExecutionContext&)>& rule) {
 
 void Account::Give(ItemsWithQuantity items) {
     Apply([&](ExecutionContext& context) { strategy::Items::AddReward(items, context, {.IgnoreCap = true}); });
+}
+
+void Account::Equip(std::string_view playcardTemplateId, std::string_view itemTemplateId, ItemSlot slot) {
+    EquipItemCommand wear;
+    wear.PlaycardItemId = ItemId(playcardTemplateId);
+    wear.ItemId = ItemId(itemTemplateId);
+    wear.Slot = slot;
+    Run(wear);
 }
 
 void Account::Advance(TimeSpan span) {

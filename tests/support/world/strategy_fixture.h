@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/commands/command_processor.h"
+#include "shared/data/battle/battle_enums.h"
 #include "shared/data/game_data.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "shared/world/world_services.h"
@@ -47,6 +48,8 @@ public:
     void Apply(const std::function<void(ExecutionContext&)>& rule);
     /// Grants items, playcard copies beyond their cap too.
     void Give(ItemsWithQuantity items);
+    /// Puts the first item of `itemTemplateId` on the first playcard of `playcardTemplateId`, in `slot`.
+    void Equip(std::string_view playcardTemplateId, std::string_view itemTemplateId, ItemSlot slot);
     /// Moves the world's clock and the machine's.
     void Advance(TimeSpan span);
     /// Replaces the world by a copy that was last migrated to that version.
