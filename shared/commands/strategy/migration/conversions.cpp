@@ -100,7 +100,7 @@ void CompleteTutorialMissions(ExecutionContext& context) {
     Items::AddReward(reward, context);
 }
 
-/// Grants first whatever the upgrade takes and the player lacks.
+/// Grants first whatever cost the upgrade takes and the player lacks.
 void UpgradeTutorialPlaycard(ExecutionContext& context) {
     const auto& helpers = context.Get<StrategyHelpers>();
     const auto playcards = helpers.Items.ListPlaycards(TutorialPlaycardId);
@@ -113,8 +113,10 @@ void UpgradeTutorialPlaycard(ExecutionContext& context) {
 
     auto cost = helpers.BuffHelper.GetPlaycardUpgradeCost(Playcards::GetPlaycardUpgradeCost(*level, item, false));
     if (!Check::Each::HasEnoughItems(context, cost)) Items::AddReward(cost, context);
-    const auto missingCopies = CheckedAbs(level->PlaycardsForUpgrade) - (item.Quantity - 1);
-    if (missingCopies > 0) Items::AddItem(TutorialPlaycardId, missingCopies, context, {.IgnoreCap = true});
+    // Spending every copy held would delete the playcard before it rises, so one more is given for it to keep; with
+    // fewer copies than the upgrade spends it fails, as any upgrade does.
+    if (item.Quantity == level->PlaycardsForUpgrade)
+        Items::AddItem(TutorialPlaycardId, 1, context, {.IgnoreCap = true});
 
     Playcards::UpgradePlaycard(item.Id, context, false);
 }

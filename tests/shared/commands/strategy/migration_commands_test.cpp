@@ -121,6 +121,7 @@ TEST_F(Migration, RenamesEachPlaycardAndSkinOnce) {
     Relabel(oldThug, "Thug");
     Relabel(skin, "BouncerLoversSkin");
     Helpers().Shop.GetShop().BoughtItems = {{"Bouncer", 1}, {"Thug", 2}};
+    Helpers().Items.GetItem(IdOf("Ivan")).Quantity = 3;  // enough for the tutorial's upgrade
 
     MigrateFrom(Ancient);
     EXPECT_EQ(IdOf("Thug"), bouncer);
@@ -132,6 +133,7 @@ TEST_F(Migration, RenamesEachPlaycardAndSkinOnce) {
 
 TEST_F(Migration, FinishesABeginnersTutorialGrantingWhatItsUpgradeTakes) {
     Relabel(IdOf("Thug"), "Bouncer");
+    Give("Ivan");
     CompleteMissions({"TutorialMission1", "TutorialMission2"});
     auto& shop = Helpers().Shop.GetShop();
     shop.CurrentSpecialOfferId = "Bundle";
@@ -146,6 +148,23 @@ TEST_F(Migration, FinishesABeginnersTutorialGrantingWhatItsUpgradeTakes) {
     EXPECT_FALSE(Helpers().Campaigns.IsMissionCompleted("TutorialMission2"));
     EXPECT_EQ(Helpers().Shop.GetShop().ActiveSpecialOffers,
               (Dictionary<std::string, std::int64_t>{{"Bundle", 42}, {"Gems", TimeSpan::TicksPerDay}}));
+}
+
+TEST_F(Migration, GivesTheTutorialPlaycardACopyToKeepOnlyWhereItsUpgradeWouldSpendThemAll) {
+    // The migration adds one copy within the cap of four; the first upgrade spends three, and fails with fewer.
+    for (const auto [held, fails] : {std::pair{2, false}, {4, false}, {1, true}}) {
+        SCOPED_TRACE(held);
+        Restart("{}");
+        Relabel(IdOf("Thug"), "Bouncer");
+        Helpers().Items.GetItem(IdOf("Ivan")).Quantity = held;
+        if (fails) {
+            EXPECT_THROW(MigrateFrom(Ancient), GameWorldCorruptionException);
+            continue;
+        }
+        MigrateFrom(Ancient);
+        EXPECT_EQ(Playcard("Ivan").Level, 2);
+        EXPECT_EQ(Quantity("Ivan"), 1);
+    }
 }
 
 TEST_F(Migration, RefusesATutorialWithoutItsBeginning) {
