@@ -25,7 +25,7 @@ Place Locate(std::span<const Vec3> points, float t) {
 
 }  // namespace
 
-SCORVEX_COMPONENT(BezierSpline, engine::Component, Points)
+SCORVEX_COMPONENT(BezierSpline, engine::Component, Points, Modes, Loop)
 
 void BezierSpline::CheckTemplate() const {
     if (Points.size() < 4 || Points.size() % 3 != 1) {

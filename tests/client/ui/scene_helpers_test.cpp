@@ -7,6 +7,7 @@
 #include "client/ui/scene/bezier_spline.h"
 #include "client/ui/scene/delayed_calls.h"
 #include "client/ui/scene/geometry.h"
+#include "engine/assets/assets.h"
 #include "engine/device/device.h"
 #include "tests/support/base/manual_clock.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -118,6 +119,22 @@ TEST(SceneHelpers, GridAnglesAndSplines) {
 
     node.SetLocalRotation(engine::Quat::FromEuler({0, -30, 0}));
     EXPECT_NEAR(GetForwardAngle(node), -30, 0.01);
+}
+
+TEST(SceneHelpers, ASplineTakesItsPointsTheModeOfEachJointAndWhetherItLoopsFromItsTemplate) {
+    test::TestEngine engine;
+    engine::Assets::Current().Registry.Add<BezierSpline>();
+    engine.Mount({{"assets/ui/Path.prefab", R"(
+BezierSpline:
+  points: [[0, 0, 0], [1, 0, 0], [2, 0, 0], [3, 0, 0]]
+  modes: [free, free]
+  loop: true
+)"}});
+    const auto& spline =
+        *engine::Instantiate(*engine::Assets::Current().LoadTemplate("UI/Path")).GetComponent<BezierSpline>();
+    EXPECT_EQ(spline.GetPoint(1), (Vec3{3, 0, 0}));
+    EXPECT_THAT(spline.Modes, ElementsAre(BezierControlPointMode::Free, BezierControlPointMode::Free));
+    EXPECT_TRUE(spline.Loop);
 }
 
 }  // namespace
