@@ -68,7 +68,7 @@ const Schema& Document::GetSchema() const { return schema_ ? *schema_ : SchemaSe
 bool Document::Equals(const Document& other) const {
     if (this == &other) return true;
     const Schema& schema = GetSchema();
-    return &schema == &other.GetSchema() &&
+    return &schema == &other.GetSchema() && isIdAbsent_ == other.isIdAbsent_ &&
            schema.Table().FieldsEqual(RecordCast<void>(this), RecordCast<void>(&other));
 }
 

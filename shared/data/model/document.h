@@ -62,7 +62,7 @@ public:
 
     const Schema& GetSchema() const;
 
-    /// Records are equal when they are of one schema and all their fields are equal.
+    /// Records are equal when they are of one schema and all their fields are equal; an absent id equals only another.
     bool Equals(const Document& other) const;
     std::size_t GetHashCode() const;
     /// Orders by id; a record of another schema counts as smaller.

@@ -88,6 +88,19 @@ TEST(StrategySchemas, LabelsThatAreNoPropertyNameSplitIntoWords) {
     EXPECT_THAT(data.GetLeague("Bronze").ToString(), testing::EndsWith("Multiplier: 1.5"));
 }
 
+TEST(StrategySchemas, ARecordWithoutAnIdEqualsOnlyOneWithoutAnIdAndSortsBeforeAnEmptyId) {
+    const GameData both = Load(R"("CarIconSet": [{"Id": ""}, {}])");
+    const GameData absent = Load(R"("CarIconSet": [{}])");
+    const auto& sets = both.GetCarIconSets();
+    ASSERT_EQ(sets.size(), 2u);
+    const CarIconSet& withoutId = sets[0];
+    const CarIconSet& emptyId = sets[1];
+    EXPECT_EQ(withoutId.CompareTo(emptyId), -1);
+    EXPECT_TRUE(withoutId == absent.GetCarIconSets()[0]);
+    EXPECT_FALSE(withoutId == emptyId);
+    EXPECT_EQ(both.GetCarIconSet("").Id, "");
+}
+
 TEST(StrategySchemas, EnumerationsAreReadAtTheirOwnWidths) {
     const GameData data = Load(R"(
         "PlaycardTemplate": [{"Id": "giant", "Class": 4294967297}],
