@@ -220,11 +220,6 @@ void RangeWeapon::OnCreated() {
     }
 }
 
-void RangeWeapon::OnDestroyed() {
-    // The flash is not the weapon's child: it goes with the weapon.
-    if (muzzle_) muzzle_->GetNode().Destroy();
-}
-
 void RangeWeapon::StartAttack() {
     VisualizeShot();
     OnShotCallbackHandler();

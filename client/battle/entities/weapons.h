@@ -204,7 +204,6 @@ public:
 
 protected:
     void OnCreated() override;
-    void OnDestroyed() override;
     /// Waits out a hit reaction, then draws the variant.
     bool WaitForHitReaction() const;
     /// The shot's end: the wait for its animation, the aim lowered, the torso turned back and let go.

@@ -195,7 +195,13 @@ TEST_F(ShippedWeapons, APistolShotShowsItsFlashTracerAndShellAndLeavesNothingBeh
         EXPECT_FALSE(hero.characterAnimation()->IsCaptureTorsoBone);
         EXPECT_EQ(Shown(pistol->Trail.Get()), 0) << "the tracer has gone";
         EXPECT_EQ(Shown(pistol->shellPref.Get()), 0) << "the shell has gone";
+        const engine::Handle<MuzzleWeapon> flash = pistol->muzzle();
         hero.GetNode().Destroy();
+        Step(0.1f, frame);
+        // Made on its own in the scene, the flash stays there, at rest and unseen, with the battle.
+        ASSERT_TRUE(flash) << frame;
+        EXPECT_FALSE(flash->GetNode().FindChild("Flash")->IsActive()) << frame;
+        flash->GetNode().Destroy();
         Step(0.1f, frame);
     }
 }
