@@ -23,8 +23,8 @@ using engine::ParameterType;
 using engine::Quat;
 using engine::Vec3;
 
-SCORVEX_RECORD(ReplaceAnimations::Replacement, name, kind, clip)
-SCORVEX_COMPONENT(ReplaceAnimations, engine::Component, replacements)
+SCORVEX_RECORD(AnimItemReplace, type, name, clip)
+SCORVEX_COMPONENT(ReplaceAnimations, engine::Component, animations)
 SCORVEX_COMPONENT(BodyHolders, engine::Component, Root, RightHand, LeftHand, Neck, Spine, Chest, Head, Custom)
 SCORVEX_COMPONENT(CharacterIdleBehavior, engine::Component)
 SCORVEX_COMPONENT(CharacterAnimation, engine::Component, bodyType, useCustomIdles, isForwardAttackOnly, useCorrectAim)
@@ -66,8 +66,8 @@ bool LinePlaneIntersection(Vec3& point, Vec3 linePoint, Vec3 lineVec, Vec3 plane
 engine::AssetRef<engine::AnimationController> ReplaceAnimations::Replace(
     const engine::AssetRef<engine::AnimationController>& controller, ReplaceAnimationType kind) const {
     std::vector<std::pair<std::string, engine::AssetRef<engine::AnimationClip>>> clips;
-    for (const Replacement& replacement : replacements) {
-        if (replacement.kind != kind || replacement.name.empty()) continue;
+    for (const AnimItemReplace& replacement : animations) {
+        if (replacement.type != kind || replacement.name.empty()) continue;
         if (!replacement.clip) {
             GameLogManager::Default()
                 .GetLogger<ReplaceAnimations>(LogGroup::TacticalView)

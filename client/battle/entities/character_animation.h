@@ -70,19 +70,21 @@ SCORVEX_ENUM(IdleType, None, Stan, Cough, Frozen, Burn, Trap, Breathe, Fuck, Sla
 enum class ReplaceAnimationType : std::int32_t { Main = 0, Ability = 1 };
 SCORVEX_ENUM(ReplaceAnimationType, Main, Ability)
 
+/// One of a figure's own clips, in place of the clip of that name in the shared controllers of its type.
+struct AnimItemReplace {
+    static const RecordType& Table();
+
+    ReplaceAnimationType type = ReplaceAnimationType::Main;
+    std::string name;
+    engine::AssetRef<engine::AnimationClip> clip;
+};
+
 /// A figure's own clips in place of those of the shared controllers, by the clip's name there.
 class ReplaceAnimations final : public engine::Component {
 public:
     static const RecordType& Table();
 
-    struct Replacement {
-        static const RecordType& Table();
-
-        std::string name;
-        ReplaceAnimationType kind = ReplaceAnimationType::Main;
-        engine::AssetRef<engine::AnimationClip> clip;
-    };
-    std::vector<Replacement> replacements;
+    std::vector<AnimItemReplace> animations;
 
     /// `controller` with this figure's clips of that kind; a replacement without a clip is logged and left out.
     engine::AssetRef<engine::AnimationController> Replace(

@@ -255,10 +255,10 @@ TEST(CharacterAnimationTest, AFigurePlaysItsOwnClipsInTheSharedController) {
     auto& own = figure.AddComponent<ReplaceAnimations>();
     const auto swagger = engine::Assets::Current().Load<engine::AnimationClip>("swagger");
     ASSERT_TRUE(swagger);
-    own.replacements = {{.name = "Idle", .kind = ReplaceAnimationType::Main, .clip = swagger},
-                        {.name = "Shot", .kind = ReplaceAnimationType::Main, .clip = nullptr},
-                        {.name = "Shot", .kind = ReplaceAnimationType::Ability, .clip = swagger},
-                        {.name = "", .kind = ReplaceAnimationType::Main, .clip = nullptr}};
+    own.animations = {{.type = ReplaceAnimationType::Main, .name = "Idle", .clip = swagger},
+                      {.type = ReplaceAnimationType::Main, .name = "Shot", .clip = nullptr},
+                      {.type = ReplaceAnimationType::Ability, .name = "Shot", .clip = swagger},
+                      {.type = ReplaceAnimationType::Main, .name = "", .clip = nullptr}};
     auto& animation = figure.AddComponent<CharacterAnimation>();
     figure.SetActive(true);
     const auto shared = engine::Assets::Current().Load<engine::AnimationController>("shared");
