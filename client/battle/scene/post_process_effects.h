@@ -14,7 +14,8 @@ namespace scorvex {
 
 /// The coloured shading of the screen's edge that the battle plays as an alert. It lives on the battle camera and,
 /// while `UsePerimeterShading` is on, lays its picture over the whole of the camera's view, in its colour, just in
-/// front of the camera; it follows the screen's size. The object's animation may change the colour.
+/// front of the camera; it follows the screen's size. The object's animation may change the colour. The tinted
+/// picture in front of the camera stands in for drawing the frame off screen and back through a shading material.
 class PostProcessEffects final : public engine::Component {
 public:
     static const RecordType& Table();
