@@ -37,7 +37,12 @@ float UiCasinoWheelArrow::GetAngleFromSector(int sector) const {
 
 void UiCasinoWheelArrow::MoveToSector(int sector) {
     const float from = std::fmod(angle_, 360.0f);
-    const float to = GetAngleFromSector(sector) - FullTurns;
+    // The turn to the sector's angle less the full turns goes the shortest way there, as a rotation tween does in
+    // its fastest mode: the full turns name the same place and are not travelled.
+    float shortest = std::fmod(GetAngleFromSector(sector) - FullTurns - from, 360.0f);
+    if (shortest > 180) shortest -= 360;
+    if (shortest <= -180) shortest += 360;
+    const float to = from + shortest;
     const float seconds = engine::RandomFloat(spinTimeRange_.X, spinTimeRange_.Y);
     sequence_.Stop();
     sequence_ = engine::Tween(*this, from, to, seconds, engine::Ease::InOutCubic, [this](float angle) { Turn(angle); });

@@ -127,8 +127,9 @@ TEST(ButtonStylesTest, APriceEntryIsColouredByItsButtonsStyleAndItsCurrency) {
     EXPECT_THROW(UiPriceComponentStyle::GetTextStyle(LightBlue), ArgumentOutOfRangeException);
 }
 
-// The arrow lands well inside the rolled sector, after its full turns, and the next arrow starts where it stopped.
-TEST(CasinoWheelArrowTest, SpinsToTheRolledSectorAndTheNextArrowStartsThere) {
+// The arrow lands well inside the rolled sector, taking the shortest way there, and the next arrow starts where it
+// stopped.
+TEST(CasinoWheelArrowTest, TurnsTheShortestWayToTheRolledSectorAndTheNextArrowStartsThere) {
     TestEngine engine;
     auto& arrow = engine::Node::Create("Arrow").AddComponent<UiCasinoWheelArrow>();
     EXPECT_EQ(arrow.GetAngleFromSectorCenter(0), 0);
@@ -146,16 +147,36 @@ TEST(CasinoWheelArrowTest, SpinsToTheRolledSectorAndTheNextArrowStartsThere) {
     int completed = 0;
     arrow.OnComplete.Connect(arrow, [&] { ++completed; });
     arrow.MoveToSector(6);
-    engine.Step(70);
+    // From 0 to sector 6 at -90: never more than a quarter turn and its leeway away from the start, either way.
+    float farthest = 0;
+    for (int frame = 0; frame < 70; ++frame) {
+        engine.Step();
+        const float z = arrow.GetNode().LocalRotation().Euler().Z;
+        farthest = std::max(farthest, std::min(z, 360 - z));
+    }
     EXPECT_EQ(completed, 0) << "a spin takes 8 seconds";
     engine.Step(20);
     EXPECT_EQ(completed, 1);
+    EXPECT_LE(farthest, 95.01f);
     const engine::Vec3 stopped = arrow.GetNode().LocalRotation().Euler();
     EXPECT_NEAR(stopped.Z, 360 - 90, 5.01f);
 
+    // From there to sector 20 at -300, that is +60: the short way back over 0, not on round.
+    arrow.MoveToSector(20);
+    farthest = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        engine.Step();
+        const float z = arrow.GetNode().LocalRotation().Euler().Z;
+        farthest = std::max(farthest, z > 180 ? 0.0f : z);
+    }
+    EXPECT_EQ(completed, 2);
+    EXPECT_NEAR(arrow.GetNode().LocalRotation().Euler().Z, 60, 5.01f);
+    EXPECT_LE(farthest, 65.01f) << "it came over 0 and stopped at the sector";
+    const engine::Vec3 rested = arrow.GetNode().LocalRotation().Euler();
+
     auto& next = engine::Node::Create("NextArrow").AddComponent<UiCasinoWheelArrow>();
     engine.Step();
-    EXPECT_NEAR(next.GetNode().LocalRotation().Euler().Z, stopped.Z, 0.01f);
+    EXPECT_NEAR(next.GetNode().LocalRotation().Euler().Z, rested.Z, 0.01f);
     engine.TakeLog();
 }
 
