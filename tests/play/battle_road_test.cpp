@@ -249,7 +249,10 @@ TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackTo
             surrender();
             player.Shoot("battle-surrender");
         } else {
+            // Read while the opponent's turn runs out behind it, and answered in the squad's own turn.
             surrender();
+            game.WaitUntil("the squad's turn behind the question", [&] { return state.IsMineTurnNow.Value(); }, 90);
+            game.Settle();
         }
         ExpectNoErrors("the surrender's question");
 

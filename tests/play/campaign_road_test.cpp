@@ -332,7 +332,7 @@ TEST_F(CampaignRoad, TheGangBonusShownBeforeAMissionIsTheOneItsBattleGrantsWithA
     ExpectNoErrors("the mission with the outfit");
 }
 
-TEST_F(CampaignRoad, AMissionGivenUpInTheEnemysTurnAsksFirstAndEndsInDefeatAlsoAfterARestart) {
+TEST_F(CampaignRoad, AMissionGivenUpInTheEnemysTurnAsksFirstAndEndsInDefeatAlsoAnsweredInThePlayersTurnAfterARestart) {
     // The second mission, Wash Day, once the debug menu has won the first.
     LaunchWithCheats();
     ASSERT_NO_FATAL_FAILURE(WinTheTutorialsMissions());
@@ -391,6 +391,11 @@ TEST_F(CampaignRoad, AMissionGivenUpInTheEnemysTurnAsksFirstAndEndsInDefeatAlsoA
     hud.Quiet();
     ASSERT_TRUE(askToSurrender("after the restart", 0.5));
     player.Shoot("campaign-surrender");
+    // The player reads it while the enemy's short turn runs out behind it, and answers in his own turn.
+    auto& state = hud.BattleScreen();
+    game.WaitUntil("the player's turn behind the question", [&] { return state.IsMineTurnNow.Value(); }, 90);
+    game.Settle();
+    ASSERT_TRUE(game.TryFind("UiPopupCanvas/Buttons/OkButton")) << "the question once the player's turn has begun";
     player.Accept();
     game.WaitUntil("the defeat", [&] { return IsAt<UiBattleRewardState>(); }, 30);
     ShootTheEndTitle("campaign-surrender-defeat", "Defeat");

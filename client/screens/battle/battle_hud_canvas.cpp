@@ -334,9 +334,8 @@ void UiCommonBattleCanvas::ActionTypeChanged(ActionType actionType) {
     SelectActionType(actionType);
     const bool spectator = actionType == ActionType::Spectator;
     runAwayWanted_ = spectator && GameWorld().Strategy().Player.IsTutorialCompleted();
-    // A question asked in the enemy's turn is not left over the player's own, whose clock runs behind it: it is
-    // answered no.
-    if (!spectator && surrenderAsked_) UiHelper<UiPopUpHelper>().Popup().TryClose();
+    // A question asked in the enemy's turn stays until the player answers it, also once his own turn has begun: an
+    // enemy's turn is often over before he has read it, and a yes then still gives the battle up.
     ShowRunAwayButton();
     for (engine::Node* node : {&endTurnButton_->GetNode(), &zoomButton_->GetNode(), &*actionsContainer_,
                                &*executeContainer_, &*abilityContainer_}) {

@@ -481,15 +481,25 @@ TEST_F(BattleHudTest, SurrenderIsAskedFirstAndOnlyAYesGivesUp) {
         EXPECT_TRUE(Ui.TryFind("UiBattleStrategyCanvas/RunAway")) << "and comes back with the answer";
     }
 
-    // A question left open when the player's turn begins is answered no: the turn's clock runs behind it.
-    Ui.Click("UiBattleStrategyCanvas/RunAway");
-    Settle();
-    ASSERT_TRUE(popup.IsShown());
-    Model.IsMineTurnNow.Set(true);
-    Model.CurrentActionType.Set(ActionType::Move);
-    Settle();
-    EXPECT_FALSE(popup.IsShown());
-    EXPECT_EQ(surrendered, 1);
+    // An enemy's turn may end before the player has read the question: it stays over his own turn, which shows no
+    // surrender of its own, and a yes then gives up.
+    for (const auto& [answer, expected] : {std::pair{"CancelButton", 1}, {"OkButton", 2}}) {
+        Model.IsMineTurnNow.Set(false);
+        Model.CurrentActionType.Set(ActionType::Spectator);
+        Settle();
+        Ui.Click("UiBattleStrategyCanvas/RunAway");
+        Settle();
+        Model.IsMineTurnNow.Set(true);
+        Model.CurrentActionType.Set(ActionType::Move);
+        Settle();
+        ASSERT_TRUE(popup.IsShown()) << "the question once the player's turn has begun";
+        EXPECT_FALSE(Ui.TryFind("UiBattleStrategyCanvas/RunAway"));
+        Ui.Click(Dereference(popup.GetNode().FindChild("Window/ButtonsContainer/Buttons/" + std::string(answer))));
+        Settle();
+        EXPECT_FALSE(popup.IsShown());
+        EXPECT_EQ(surrendered, expected) << answer << " in the player's turn";
+        EXPECT_FALSE(Ui.TryFind("UiBattleStrategyCanvas/RunAway")) << "none in the player's own turn";
+    }
 
     // It never stands where a control of the player's turn stood, so a press meant for one that comes late does not
     // open it: at every shape of window.
