@@ -136,6 +136,15 @@ protected:
                 Ui.Resize(width, height);
                 Ui.Step(5);
                 EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width;
+                // The call to battle, or what the squad lacks in its place, stands clear of the gangs' bonuses.
+                const engine::Rect bonuses = engine::Box::Of(Ui.Find("UiBattlePrepareCanvas/Bonuses")).ScreenArea();
+                for (const char* corner :
+                     {"UiStartSingleBattleCanvas/BattleButton", "UiStartSingleBattleCanvas/MissingLabel"}) {
+                    if (engine::Node* node = Ui.TryFind(corner)) {
+                        EXPECT_FALSE(engine::Box::Of(*node).ScreenArea().Overlaps(bonuses))
+                            << corner << " " << language << " " << width << "x" << height;
+                    }
+                }
                 Ui.Screenshot(fmt::format("{}-{}-{}x{}", name, language, width, height));
             }
         }
