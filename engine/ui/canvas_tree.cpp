@@ -280,9 +280,14 @@ void CanvasTree::Draw(Painter& painter, const Texture* target) {
 }
 
 void CanvasTree::DrawKeeping(Painter& painter, const Texture* target) {
-    DrawnState read;
-    read.Bytes().swap(reading_.Bytes());
-    read.Clear();
+    auto around = std::ranges::find(surroundings_, target, &Surroundings::Target);
+    // Render textures come and go; one forgotten only draws anew.
+    if (around == surroundings_.end() && surroundings_.size() >= MostTargetsKept) {
+        surroundings_.clear();
+        around = surroundings_.end();
+    }
+    if (around == surroundings_.end()) around = surroundings_.insert(surroundings_.end(), {.Target = target});
+    DrawnState read(around->Read);
     read.Add(&painter.Sprites);
     read.Add(painter.Sprites.Generation());
     read.Add(painter.List.TargetSize());
@@ -293,18 +298,7 @@ void CanvasTree::DrawKeeping(Painter& painter, const Texture* target) {
             read.Add(area);
         }
     }
-    auto around = std::ranges::find(surroundings_, target, &Surroundings::Target);
-    // Render textures come and go; one forgotten only draws anew.
-    if (around == surroundings_.end() && surroundings_.size() >= MostTargetsKept) {
-        surroundings_.clear();
-        around = surroundings_.end();
-    }
-    if (around == surroundings_.end()) around = surroundings_.insert(surroundings_.end(), {.Target = target});
-    if (around->Read != read.Bytes() || around->Serial == 0) {
-        around->Read = read.Bytes();
-        around->Serial = ++surroundingsSerial_;
-    }
-    read.Bytes().swap(reading_.Bytes());
+    if (!read.Finish() || around->Serial == 0) around->Serial = ++surroundingsSerial_;
     around_ = &*around;
     keeping_ = true;
     DrawLayers(painter, target);
@@ -340,9 +334,8 @@ void CanvasTree::DrawLayerKeeping(Painter& painter, Root& root, std::size_t firs
         kept->Drawn = {};
         return DrawEntry(painter, root, first, tint, false, whole);
     }
-    DrawnState read;
-    read.Bytes().swap(layerReading_.Bytes());
-    read.Clear();
+    const bool compared = !kept->Read.empty();
+    DrawnState read(kept->Read);
     read.Add(around_->Serial);
     read.Add(tint);
     read.Add(painter.List.Masking);
@@ -354,8 +347,7 @@ void CanvasTree::DrawLayerKeeping(Painter& painter, Root& root, std::size_t firs
     read.Add(look.Filtered);
     read.Add(painter.List.CurrentTexture().get());
     const bool known = AddLayerState(read, root, first);
-    const bool compared = !kept->Read.empty();
-    const bool same = known && read.Bytes() == kept->Read;
+    const bool same = read.Finish() && known;
     kept->Pace.Found(compared, same);
     if (same && kept->Steady) {
         painter.List.Add(kept->Drawn);
@@ -366,13 +358,11 @@ void CanvasTree::DrawLayerKeeping(Painter& painter, Root& root, std::size_t firs
         if (same) {
             painter.List.CopySince(from, kept->Drawn);
         } else {
-            kept->Read.swap(read.Bytes());
             // What no longer stands for the layer keeps none of the textures that it drew with alive.
             kept->Drawn = {};
         }
         if (!known) kept->Read.clear();
     }
-    read.Bytes().swap(layerReading_.Bytes());
 }
 
 bool CanvasTree::AddEntryState(DrawnState& state, const Entry& entry) {
@@ -493,9 +483,7 @@ void CanvasTree::DrawOwn(Painter& painter, Entry& entry, Color tint, bool grey, 
     }
     // All that the graphics draw from, and what the list uses as they start, which decides how their triangles join
     // the batch before them. A mask draws its graphics around its children, and so is always drawn anew.
-    DrawnState read;
-    read.Bytes().swap(reading_.Bytes());
-    read.Clear();
+    DrawnState read(entry.Read);
     read.Add(around_->Serial);
     read.Add(painter.Transform);
     read.Add(entry.Area);
@@ -512,7 +500,7 @@ void CanvasTree::DrawOwn(Painter& painter, Entry& entry, Color tint, bool grey, 
     bool known = true;
     for (const Graphic* graphic : entry.Graphics) known = graphic->AddDrawnState(read) && known;
 
-    const bool same = known && read.Bytes() == entry.Read;
+    const bool same = read.Finish() && known;
     if (same && entry.Steady) {
         painter.List.Add(entry.Drawn);
         painter.Tint = tint;
@@ -521,16 +509,15 @@ void CanvasTree::DrawOwn(Painter& painter, Entry& entry, Color tint, bool grey, 
         const DrawList::Mark from = painter.List.Here();
         DrawGraphics(painter, entry, tint, grey, visible);
         entry.Steady = same;
-        if (same) painter.List.CopySince(from, entry.Drawn);
-        if (!same) {
-            entry.Read.swap(read.Bytes());
+        if (same) {
+            painter.List.CopySince(from, entry.Drawn);
+        } else {
             // What no longer stands for the node keeps none of the textures that it drew with alive.
             entry.Drawn.Runs.clear();
             entry.Drawn.Texture.reset();
         }
         if (!known) entry.Read.clear();
     }
-    read.Bytes().swap(reading_.Bytes());
 }
 
 void CanvasTree::DrawGraphics(Painter& painter, const Entry& entry, Color tint, bool grey, const Rect& visible) {

@@ -141,8 +141,6 @@ private:
     std::uint64_t surroundingsSerial_ = 0;
     std::vector<Surroundings> surroundings_;
     const Surroundings* around_ = nullptr;
-    DrawnState reading_;
-    DrawnState layerReading_;
     /// The children of the entries that `LastHit` is in, a run for each.
     std::vector<std::size_t> children_;
     /// The layers that a pointer is looked for in, kept for the next time: it is looked for a few times a frame.

@@ -29,6 +29,25 @@ SCORVEX_ENUM(Axis, Horizontal, Vertical)
 constexpr float Along(Vec2 vector, Axis axis) { return axis == Axis::Horizontal ? vector.X : vector.Y; }
 constexpr float& Along(Vec2* vector, Axis axis) { return axis == Axis::Horizontal ? vector->X : vector->Y; }
 
+/// Whether two runs of `Size` bytes are the same, by words: for the few bytes of a value or two, where a call to
+/// compare them would cost more than the compare.
+template <std::size_t Size>
+[[gnu::always_inline]] inline bool SameBytes(const void* first, const void* second) {
+    const auto* a = static_cast<const unsigned char*>(first);
+    const auto* b = static_cast<const unsigned char*>(second);
+    std::uint64_t differ = 0;
+    std::size_t i = 0;
+    for (; i + sizeof differ <= Size; i += sizeof differ) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        differ |= x ^ y;
+    }
+    for (; i < Size; ++i) differ |= a[i] ^ b[i];
+    return differ == 0;
+}
+
 /// Remembers a few values, to tell when one of them changes.
 class Snapshot {
 public:
@@ -36,11 +55,16 @@ public:
     bool Changed(const Values&... values) {
         std::size_t offset = 0;
         if constexpr ((std::is_trivially_copyable_v<Values> && ...)) {
-            // Laid end to end as below, but compared at once.
-            char packed[(sizeof(Values) + ...)];
+            // Laid end to end as below, but compared at once, and where they fit in place by a compare of a known
+            // size, which takes a few loads.
+            constexpr std::size_t size = (sizeof(Values) + ...);
+            char packed[size];
             std::size_t at = 0;
             (..., (std::memcpy(packed + at, &values, sizeof values), at += sizeof values));
-            return UpdateBytes(offset, packed, sizeof packed);
+            if constexpr (size <= InPlace) {
+                if (size_ == size && SameBytes<size>(inPlace_, packed)) return false;
+            }
+            return UpdateBytes(offset, packed, size);
         } else {
             bool changed = false;
             (..., (changed |= Update(offset, values)));

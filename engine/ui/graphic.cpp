@@ -169,6 +169,22 @@ void Image::DrawSliced(Painter& painter, const Rect& area) {
     }
 }
 
+void DrawnState::Add(const std::string& text) {
+    Add(text.size());
+    if (at_ + text.size() <= bytes_.size() && bytes_.compare(at_, text.size(), text) == 0) {
+        at_ += text.size();
+        return;
+    }
+    Write(text.data(), text.size());
+}
+
+void DrawnState::Write(const void* bytes, std::size_t size) {
+    changed_ = true;
+    if (at_ + size > bytes_.size()) bytes_.resize(at_ + size);
+    std::memcpy(bytes_.data() + at_, bytes, size);
+    at_ += size;
+}
+
 bool Graphic::AddDrawnState(DrawnState& state) const {
     state.Add(Color);
     state.Add(Grey);

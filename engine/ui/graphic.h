@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -13,25 +14,39 @@ namespace scorvex::engine {
 
 class Painter;
 
-/// The bytes of all that drawing reads, to tell whether a frame would draw the same as one before it.
+/// The bytes of all that drawing reads, to tell whether a frame would draw the same as one before it. A reading is
+/// made over the one before: each value is compared where it lay then and written only where it differs, so that a
+/// frame that finds all as it was writes nothing.
 class DrawnState {
 public:
+    /// Reads over `before`, which holds this reading as it goes on.
+    explicit DrawnState(std::string& before) : bytes_(before) {}
+    DrawnState(const DrawnState&) = delete;
+    DrawnState& operator=(const DrawnState&) = delete;
+
     template <class Value>
         requires std::is_trivially_copyable_v<Value>
-    void Add(const Value& value) {
-        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    [[gnu::always_inline]] void Add(const Value& value) {
+        if (at_ + sizeof value <= bytes_.size() && SameBytes<sizeof value>(bytes_.data() + at_, &value)) {
+            at_ += sizeof value;
+            return;
+        }
+        Write(&value, sizeof value);
     }
-    void Add(const std::string& text) {
-        Add(text.size());
-        bytes_ += text;
+    void Add(const std::string& text);
+    /// Ends the reading, cutting what the one before read beyond it; answers whether the two are the same.
+    bool Finish() {
+        const bool same = !changed_ && at_ == bytes_.size();
+        bytes_.resize(at_);
+        return same;
     }
-    void Clear() { bytes_.clear(); }
-
-    const std::string& Bytes() const { return bytes_; }
-    std::string& Bytes() { return bytes_; }
 
 private:
-    std::string bytes_;
+    void Write(const void* bytes, std::size_t size);
+
+    std::string& bytes_;
+    std::size_t at_ = 0;
+    bool changed_ = false;
 };
 
 /// The side from which a graphic fills. Both turns start at the top.

@@ -122,9 +122,9 @@ void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size
         tree_->DrawKeeping(painter, target);
         return;
     }
-    DrawnState state;
-    state.Bytes().swap(state_);
-    state.Clear();
+    // A state read from scratch has nothing to be compared with.
+    const bool compared = !kept->State.empty();
+    DrawnState state(kept->State);
     state.Add(&painter.Sprites);
     state.Add(size);
     if (painter.Painted) {
@@ -134,9 +134,7 @@ void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size
         }
     }
     const bool known = tree_->AddDrawnState(state, target);
-    // A state read from scratch has nothing to be compared with.
-    const bool compared = !kept->State.empty();
-    const bool same = known && kept->State == state.Bytes();
+    const bool same = state.Finish() && known;
     kept->Pace.Found(compared, same);
     if (same && kept->Steady) {
         // A list given again as it was left holds the kept one already.
@@ -152,9 +150,6 @@ void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size
             kept->List.reset();
         }
     }
-    // The bytes of the frame before serve as the room for the next.
-    std::swap(kept->State, state.Bytes());
-    state_.swap(state.Bytes());
     if (!known) kept->State.clear();
 }
 

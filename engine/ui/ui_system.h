@@ -77,7 +77,6 @@ private:
     };
     std::vector<Kept> kept_;
     std::vector<const Texture*> drawnTargets_;
-    std::string state_;
     bool pressOverUi_ = false;
 };
 
