@@ -1,4 +1,5 @@
-// The car card: an owned car, one only known, an empty slot, and the glow that a host chooses.
+// The car card: an owned car, one only known, an empty slot, and the glow that a host chooses; the playcard card's
+// second glow.
 
 #include <tuple>
 
@@ -10,7 +11,9 @@
 #include "client/ui/models/view_records.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/cards/car_card_element.h"
+#include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
@@ -168,6 +171,54 @@ TEST_F(CarCardTest, ReadsInBothLanguagesAtEverySize) {
             Ui.Screenshot(Format("car-cards-{0}-{1}x{2}", language, width, height));
             EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width << "x" << height;
         }
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+class PlaycardGlowTest : public UiFixture {
+protected:
+    PlaycardGlowTest() {
+        RegisterComponents(Components());
+        AddCanvas<UiTestCarsCanvas>(R"(include: Widgets/Screen
+UiTestCarsCanvas:
+/Row:
+  Box: {fill: 40}
+  Row: {spacing: 24, align: center}
+  /Filled:
+    include: Playcard/PlaycardMiddleCard
+    PlaycardCardElement: {glowBottom: Bottom}
+    /Bottom: {Image: {}}
+  /Rim:
+    include: Playcard/PlaycardMiddleCard
+    PlaycardCardElement: {glowBottom: Bottom}
+    /Glow: {Plate: {border: 6}}
+    /Bottom: {Image: {}}
+)");
+        Start();
+        if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
+        Core().ItemsCache->FillData();
+        Canvases().CreateCanvas<UiTestCarsCanvas>().Show();
+        Ui.Step(2);
+    }
+};
+
+TEST_F(PlaycardGlowTest, TheBottomGlowTakesTheGlowsColourWhetherTheGlowFillsOrLightsItsRim) {
+    const auto ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    ASSERT_TRUE(ivan->Entity);
+    for (const char* name : {"Filled", "Rim"}) {
+        auto& card = *Ui.Find(name).GetComponent<PlaycardCardElement>();
+        const auto& bottom = *Ui.Find(std::string(name) + "/Bottom").GetComponent<engine::Image>();
+        card.SetPlaycardMode(PlaycardCardMode::GangInventory);
+        card.SetPlaycardData(ivan);
+        card.SetGlowColor(UiCardElement::GlowColor::Blue, false);
+        EXPECT_EQ(bottom.Color.A, 0) << name << ": unselected";
+        card.Select();
+        ASSERT_TRUE(card.IsSelected()) << name;
+        engine::Color blue = UiCardElement::ColorOf(UiCardElement::GlowColor::Blue);
+        blue.A = 1;
+        EXPECT_EQ(bottom.Color, blue) << name << ": selected";
+        card.UnSelect();
+        EXPECT_EQ(bottom.Color.A, 0) << name << ": unselected again";
     }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }

@@ -226,7 +226,11 @@ void PlaycardCardElement::UpdateUi() {
 
 void PlaycardCardElement::SetGlowColor(GlowColor color, bool force) {
     UiCardElement::SetGlowColor(color, force);
-    if (glowBottom_) glowBottom_->Color = glow_->Color;
+    if (!glowBottom_) return;
+    // The glow's colour as painted, which a glow lit at its rim holds in its border.
+    engine::Color painted = ColorOf(color);
+    painted.A = selected_ || force ? 1.0f : 0.0f;
+    glowBottom_->Color = painted;
 }
 
 void PlaycardCardElement::ChangeImageColor(bool state) {
