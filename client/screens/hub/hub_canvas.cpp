@@ -244,6 +244,7 @@ engine::Task<> UiMainCanvas::DownloadPromoImage(std::string url, const SpecialOf
     co_await download.IgnoreFault();
     // Kept for the rest of the run, even when a newer offer has taken the button meanwhile.
     if (!download.HasErrors()) UiHelper<UiSpecialOffersHelper>().SaveImage(url, download.GetResult());
+    // A newer offer holds the button: this picture on it would show one offer and sell another.
     if (request != promoRequest_) co_return;
     promoImage_->SetEnabled(false);
     if (!download.HasErrors()) {

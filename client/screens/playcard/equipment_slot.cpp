@@ -87,6 +87,7 @@ void PlaycardInfoSlot::SetEmpty(const PlaycardEquipment* defaultItemTemplate, st
     speedUpContainer_->SetActive(false);
     if (auto* frame = processTimer_->GetNode().Parent()) frame->SetActive(false);
     SetRarity(PlaycardEquipmentRarity::None);
+    // The parameters screen passes none for a slot that no piece of the playcard fits: an empty slot with no picture.
     icon_->GetNode().SetActive(defaultItemTemplate != nullptr);
     if (defaultItemTemplate) {
         ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(
@@ -170,6 +171,7 @@ void PlaycardInfoSlot::CheckAlert() {
     if (playcard && CoreService().ItemsCache) {
         const auto& component = playcardData_->PlaycardComponent;
         const PlaycardEquipment* equipped = nullptr;
+        // A playcard shown from its template has no component, and nothing equipped.
         if (component) {
             for (const auto& id : component->EquippedItems) {
                 const auto* piece = GameData().FindPlaycardEquipment(id);
@@ -204,6 +206,7 @@ bool PlaycardInfoSlot::Finish(std::int32_t processId) {
 }
 
 engine::Task<> PlaycardInfoSlot::OnClicked() {
+    // A slot not yet given its playcard has nothing to open.
     if (!playcardData_ || !playcardData_->PlaycardTemplate) co_return;
     const PlaycardTemplate& playcard = *playcardData_->PlaycardTemplate;
     bool owned = false;

@@ -209,6 +209,8 @@ void UiTopPanelCanvas::UpdateFps() {
         UiColorHelper::GetRgbHexCode(FpsColor(average, redFps_, yellowFps_), "#"), static_cast<int>(average));
 }
 
+// The overlay goes under the panel itself, its full-size holder: the panel's first child is the left panel's blocker,
+// hidden until that panel opens.
 UiTopPanelCanvas::TutorialArrowParts UiTopPanelCanvas::InstantiateTutorialArrow() {
     engine::Node& blocker = InstantiateTutorialPart("TutorialBlocker", GetNode());
     engine::Node& arrow = InstantiateTutorialPart("TutorialArrow", GetNode());
