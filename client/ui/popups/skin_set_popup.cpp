@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "base/failures.h"
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/ui/models/playcard_data.h"
@@ -19,7 +20,15 @@ std::string UiPopUpHelper::GetTribeDescription(const PlaycardSkinSet& playcardSk
                                                const scorvex::GameData& gameData) {
     if (IsNullOrEmpty(playcardSkinSet.EffectInfos)) return playcardSkinSet.SkinSetDescription.Value();
     std::string text;
-    for (const auto& info : playcardSkinSet.GetEffectInfos()) {
+    for (const auto& entry : Split(*playcardSkinSet.EffectInfos, ';')) {
+        if (entry.empty()) continue;
+        const auto parsed = PlaycardSkinSet::ParseEffectInfo(entry);
+        if (!parsed) {
+            throw InvalidOperationException(
+                fmt::format("The skin set '{}' has an effect entry that is not 'label$two/three/four': '{}'",
+                            playcardSkinSet.Id, entry));
+        }
+        const auto& info = *parsed;
         const auto* label = gameData.FindLocalizationString(info.Label);
         text += label ? label->Text.Value() : info.Label;
         text += fmt::format(" <color=#00FF00><size=36>{}</size>/ <size=36>{}</size>/ <size=36>{}</size></color>",

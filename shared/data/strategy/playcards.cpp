@@ -36,13 +36,17 @@ TimeSpan PlaycardEquipmentSettings::GetTimeToEquip(PlaycardEquipmentRarity rarit
 std::vector<PlaycardSkinSet::EffectInfo> PlaycardSkinSet::GetEffectInfos() const {
     std::vector<EffectInfo> infos;
     for (const auto& entry : Split(OrEmpty(EffectInfos), ';')) {
-        const auto labelAndValues = Split(entry, '$');
-        if (labelAndValues.size() < 2) continue;
-        const auto values = Split(labelAndValues[1], '/');
-        if (values.size() < 3) continue;
-        infos.push_back({labelAndValues[0], {values[0], values[1], values[2]}});
+        if (auto info = ParseEffectInfo(entry)) infos.push_back(std::move(*info));
     }
     return infos;
+}
+
+std::optional<PlaycardSkinSet::EffectInfo> PlaycardSkinSet::ParseEffectInfo(std::string_view entry) {
+    const auto labelAndValues = Split(entry, '$');
+    if (labelAndValues.size() < 2) return std::nullopt;
+    const auto values = Split(labelAndValues[1], '/');
+    if (values.size() < 3) return std::nullopt;
+    return EffectInfo{std::string(labelAndValues[0]), {values[0], values[1], values[2]}};
 }
 
 const ReadOnlyList<AbilityTemplate>* PlaycardSkinSet::FindBonuses(std::int32_t memberCount) const {

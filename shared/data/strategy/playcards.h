@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,8 @@ struct PlaycardSkinSet final : Document {
 
     /// The well-formed entries of `EffectInfos`, in order.
     std::vector<EffectInfo> GetEffectInfos() const;
+    /// One entry "label$two/three/four"; none where it is not of that form.
+    static std::optional<EffectInfo> ParseEffectInfo(std::string_view entry);
     /// The abilities that each member gets in a team with so many members; null below two.
     const ReadOnlyList<AbilityTemplate>* FindBonuses(std::int32_t memberCount) const;
     /// Whether a playcard of this template wearing this skin is a member: it wears one of the set's skins, or the set

@@ -1,8 +1,13 @@
-// Popup pages as the builders make them: rows before and after a change, their checks, and when two pages are equal.
+// Popup pages as the builders make them: rows before and after a change, their checks, and when two pages are equal;
+// a gang's bonus lines.
 
 #include "client/ui/popups/popup_data.h"
 
 #include <gmock/gmock.h>
+
+#include "client/ui/popups/popup_helper.h"
+#include "shared/data/strategy/playcards.h"
+#include "tests/support/world/shipped_content.h"
 
 namespace scorvex::test {
 namespace {
@@ -138,6 +143,26 @@ TEST(PopupDataTest, EqualPagesHaveEqualCodesAndAChangeInAnyBlockTellsThemApart) 
         change(changed);
         EXPECT_NE(changed, full());
         EXPECT_NE(changed.GetHashCode(), full().GetHashCode());
+    }
+}
+
+TEST(PopupDataTest, AGangsBonusLinesReadEachEntryAndAnEntryNotOfTheirFormFailsNamingIt) {
+    PlaycardSkinSet gang;
+    gang.Id = "Ringers";
+    gang.EffectInfos = std::string("NoSuchText$1/2/3;;Other$a/b/c");
+    EXPECT_EQ(UiPopUpHelper::GetTribeDescription(gang, ShippedGameData()),
+              "NoSuchText <color=#00FF00><size=36>1</size>/ <size=36>2</size>/ <size=36>3</size></color>"
+              "Other <color=#00FF00><size=36>a</size>/ <size=36>b</size>/ <size=36>c</size></color>");
+    for (const char* broken : {"Damage$1/2", "Damage"}) {
+        gang.EffectInfos = std::string("Other$a/b/c;") + broken;
+        try {
+            (void)UiPopUpHelper::GetTribeDescription(gang, ShippedGameData());
+            ADD_FAILURE() << broken << ": no failure";
+        } catch (const InvalidOperationException& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      std::string("The skin set 'Ringers' has an effect entry that is not 'label$two/three/four': '") +
+                          broken + "'");
+        }
     }
 }
 
