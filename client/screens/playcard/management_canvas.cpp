@@ -165,8 +165,6 @@ void UiPlaycardManagementCanvas::UpdatePlaycard() {
     const std::string& description = skinItem.Description.Value();
     playcardDescription_->ResetMessage();
     for (const auto& line : Split(description, '\n')) playcardDescription_->AddMessage(line);
-    // An outfit without a story shows no empty bubble.
-    playcardDescription_->GetNode().SetActive(!description.empty());
 
     gangNameText_->Text = texts.PlaycardGangLabel() + card.GangName();
 

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "client/net/bus/message_broker.h"
+#include "client/screens/dialogue/character_dialogue.h"
 #include "client/screens/gang/filter_canvases.h"
 #include "client/screens/gang/gang_list_canvas.h"
 #include "client/screens/gang/gang_state.h"
@@ -758,6 +759,29 @@ TEST_F(PlaycardViewsTest, TheLevelUpShowsThePlaycardBehindItWithItsCardsAndCost)
 
     EXPECT_FLOAT_EQ(UiPlaycardManagementCanvas::ProgressOf(12, 10), 1.2f) << "spare cards beyond the need overflow";
     EXPECT_THROW(management.SetPlaycard(nullptr), ArgumentNullException);
+}
+
+TEST_F(PlaycardViewsTest, ThePlaycardBehindTheLevelUpTellsItsStoryALineABubbleEmptyLinesAndAnEmptyStoryToo) {
+    const auto& ivan = OpenIvansLevelUp(13);
+    auto& story = const_cast<LocalizedString&>(ivan->CurrentSkinTemplate()->Item->Description);
+    const std::shared_ptr<void> putBack(nullptr, [&story, kept = story](void*) { story = kept; });
+    auto& management = CanvasOf<UiPlaycardManagementCanvas>();
+    for (const auto& [text, lines] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"Born in the docks.\n\nRaised by the bells.", {"Born in the docks.", "", "Raised by the bells."}},
+             {"", {""}}}) {
+        story.Set("en-US", text);
+        management.SetPlaycard(ivan);
+        Settle();
+        if (!Shown("UiPlaycardManagementCanvas/Middle/Story")) {
+            ADD_FAILURE() << "'" << text << "' is not told";
+            continue;
+        }
+        EXPECT_EQ(Ui.Find("UiPlaycardManagementCanvas/Middle/Story").GetComponent<UiCharacterMessage>()->Lines(), lines)
+            << "'" << text << "'";
+    }
+    CanvasOf<UiPlaycardLevelUp>().Hide();
+    Settle();
+    Ui.Screenshot("playcard-management-without-a-story");
 }
 
 TEST_F(PlaycardViewsTest, ThePlaycardBehindTheLevelUpShowsTheClassIconOfItsWeaponAndAnUnarmedOneThatOfAll) {
