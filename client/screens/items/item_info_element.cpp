@@ -118,8 +118,9 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
     }
     const bool shown = item.Type == ItemType::UtilityItem || item.Type == ItemType::ArmorItem ||
                        item.Type == ItemType::AmmoItem || item.Type == ItemType::PlaycardEquipment;
-    if (shown && item.IconSet) {
-        ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(item.IconSet->Small.Get(), CacheType::City))
+    if (shown) {
+        ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(
+                                   UiIconHelper::Find(item.IconSet.Get(), &ItemIconSet::Small), CacheType::City))
             .Forget();
     }
     utilityDescriptionNamesLabel_->Text = "";
@@ -148,9 +149,10 @@ void ItemSelectScreenInfoElement::SetData(const Shared<CarData>& data) {
     utilityDescriptionLabel_->Text = "";
     itemUsesCountLabel_->Text = "";
     itemQuantityLabel_->Text = Format("{0}x", data->CarQuantity);
-    if (data->CarTemplate && data->CarTemplate->IconSet) {
+    if (data->CarTemplate) {
         ShowWhenLoaded(*icon_,
-                       UiIconHelper::LoadOrTransparentAsync(data->CarTemplate->IconSet->Big.Get(), CacheType::City))
+                       UiIconHelper::LoadOrTransparentAsync(
+                           UiIconHelper::Find(data->CarTemplate->IconSet.Get(), &CarIconSet::Big), CacheType::City))
             .Forget();
     }
     const auto* chosen = StateParameters().CarTemplate.Value();

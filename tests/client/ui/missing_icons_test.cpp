@@ -332,6 +332,48 @@ TEST_F(MissingIconsTest, EachScreenOpensWithAStandInWhereTheDataLeavesAPictureOu
     }
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 
+    // A car or an item whose whole set of pictures is left out shows blank in the item select panel, not the picture of
+    // the record shown before.
+    {
+        auto& panel =
+            *Dereference(selectScreen.GetNode().FindChild("Info")).GetComponent<ItemSelectScreenInfoElement>();
+        Shared<ItemData> utility;
+        for (const auto& [id, item] : Core().ItemsCache->ItemCardsData) {
+            if (item->ItemTemplate && item->ItemTemplate->Type == ItemType::UtilityItem &&
+                item->ItemTemplate->IconSet) {
+                utility = item;
+            }
+        }
+        ASSERT_TRUE(utility);
+        // Takes the set out until the answer goes.
+        const auto leftOut = [](const auto& field) {
+            auto& set = const_cast<std::remove_cvref_t<decltype(field)>&>(field);
+            auto kept = set;
+            set = {};
+            return std::shared_ptr<void>(nullptr, [&set, kept](void*) { set = kept; });
+        };
+        struct Shown {
+            const char* Name;
+            std::function<void()> Show;
+            std::function<std::shared_ptr<void>()> LeaveOut;
+        };
+        for (const auto& [name, show, leaveOut] : {
+                 Shown{"a car", [&] { panel.SetData(van); }, [&] { return leftOut(van->CarTemplate->IconSet); }},
+                 Shown{"a utility item", [&] { panel.SetData(utility); },
+                       [&] { return leftOut(utility->ItemTemplate->IconSet); }},
+             }) {
+            SCOPED_TRACE(name);
+            show();
+            Settle();
+            ASSERT_NE(ImageAt("UiItemSelectCanvas/Info/Picture/Icon").Picture, blank) << "drawn with its pictures";
+            const auto putBack = leaveOut();
+            show();
+            Settle();
+            EXPECT_EQ(ImageAt("UiItemSelectCanvas/Info/Picture/Icon").Picture, blank);
+        }
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+
     // An opened case whose own picture is left out still shows what it held.
     {
         const CaseTemplate& gold = data.GetCaseTemplate("GoldCase");
