@@ -306,8 +306,7 @@ void UiCommonReward::ChangeAdsButtonState(bool state) {
         Log().DebugFormat("ChangeAdsButtonState hasPremium {0} rewardIsAvailable {1} canAddBonusRewards {2}",
                           hasPremium, available, canAddBonusRewards_);
     }
-    const bool visible = !UiService().Layer.IsTutorial() && state && available && !hasPremium && canAddBonusRewards_ &&
-                         !commonRewardAdsHelper_->VideoAdStarted;
+    const bool visible = !UiService().Layer.IsTutorial() && state && available && !hasPremium && canAddBonusRewards_;
     addModull_->SetActive(visible);
     addText_->SetActive(visible);
 }

@@ -90,6 +90,16 @@ TEST_F(CommonRewardTest, ACaseOfNoneIsLeftOutAndAFighterOfNoCardsStays) {
     EXPECT_THAT(*window.RewardList(), ElementsAre(Entry{"Ivan", 0}, Entry{"Money", 50}));
 }
 
+TEST_F(CommonRewardTest, TheVideoBonusIsOfferedAfterAWinAlsoWhenAVideoWasStartedForIt) {
+    Player.Player().MultiplayerBonusRewardIsAvailable = true;
+    auto& window = Open(true, {{"Money", 120}});
+    ASSERT_TRUE(Ui.TryFind("UiCommonReward/AdModule")) << "a multiplayer win offers the bonus";
+    window.OnShowVideoAdPressed();
+    // Asked again while the video runs, the offer answers by the player's record alone.
+    window.SetMode(RewardWindowType::Win);
+    EXPECT_TRUE(Ui.TryFind("UiCommonReward/AdModule"));
+}
+
 TEST_F(CommonRewardTest, LooksFinishedAtEverySizeAndInBothLanguages) {
     StartClient();
     for (const auto* language : {"en", "ru"}) {
