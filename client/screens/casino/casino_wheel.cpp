@@ -35,8 +35,8 @@ namespace {
 constexpr std::string_view FirstBetIcon = "Icons/Items/Dollars_content_icon_small";
 constexpr std::string_view OtherBetIcon = "Icons/Items/Gold_content_icon_small";
 
-/// Whether a sector of that kind of goods stands for the won item. Every kind that the wheel draws has its prize, so
-/// the arrow can stop on a talent, a modification, a skin or a piece of equipment that was won.
+/// Whether a sector of that kind of goods stands for the won item. Talents, modifications, tournament points, skins
+/// and equipment stand for none: a prize of those kinds is shown without the arrow.
 bool Shows(CaseDropType type, const ItemTemplate& won) {
     switch (type) {
         case CaseDropType::Playcards: return won.Type == ItemType::Playcard;
@@ -46,11 +46,6 @@ bool Shows(CaseDropType type, const ItemTemplate& won) {
         case CaseDropType::RealMoney: return won.Id == ItemIds::RealMoney;
         case CaseDropType::Car: return won.Type == ItemType::Car;
         case CaseDropType::UtilityItem: return won.Type == ItemType::UtilityItem;
-        case CaseDropType::Talent: return won.Type == ItemType::Talent;
-        case CaseDropType::WeaponModification: return won.Type == ItemType::WeaponModification;
-        case CaseDropType::TournamentPoint: return won.Id == ItemIds::TournamentPoint;
-        case CaseDropType::Skin: return won.Type == ItemType::PlaycardSkin;
-        case CaseDropType::PlaycardEquipment: return won.Type == ItemType::PlaycardEquipment;
         default: return false;
     }
 }
@@ -192,17 +187,15 @@ void UiCasinoWheel::SetLocked(bool locked) {
 }
 
 bool UiCasinoWheel::TrySpin(RouletteRollType type) {
-    // The roll event comes a frame after the command, but it must never find the screen unready for it.
-    canShowReward_ = true;
     const bool ran = StrategyGameService().TryExecute(PlayRouletteCommand(betId_, type)).has_value();
     if (!ran) {
-        canShowReward_ = false;
         const auto& cost = *GameData().GetRouletteBet(betId_).Cost;
         UiHelper<UiPopUpHelper>().ShowNotEnoughMoney(cost.Item->Id, cost.Quantity);
         return false;
     }
     SetLights(true);
     SetLocked(true);
+    canShowReward_ = true;
     animationStarted_ = true;
     PlayUiSound(type == RouletteRollType::Payed ? sound::SoundEventUi::ClickAndEvent_BuySuccessfully
                                                 : sound::SoundEventUi::Click_BuyFail);
