@@ -28,6 +28,8 @@ SCORVEX_COMPONENT(UiFullscreenButton, engine::Component, icon_, toFullscreen_, t
 void UiFullscreenButton::OnCreated() {
     engine::Component::OnCreated();
     icon_->Picture = toFullscreen_;
+    // Shown in a browser build only, which this client has not: the window is left as the player set it, where
+    // forcing it windowed here would take a full-screen game out of full screen at every screen that holds the button.
     GetNode().SetActive(Platform::IsWebGLBrowser);
 }
 

@@ -34,6 +34,7 @@ void ItemListElement::SetData(const Shared<ItemData>& data) {
     itemData_ = data;
     carData_ = nullptr;
     const ItemTemplate* item = data ? data->ItemTemplate : nullptr;
+    // A record of an item the player holds but the game data no longer has: there is nothing to draw it by.
     if (!item) return;
     if (item->Type == ItemType::PlaycardSkin) {
         const PlaycardSkinTemplate& skin = GameData().GetPlaycardSkinTemplate(item->Id);
