@@ -13,7 +13,6 @@
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/localization_setter.h"
-#include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -148,11 +147,8 @@ void UiLoadingCanvas::OnCreated() {
 
 void UiLoadingCanvas::Initialize() {
     UiCanvas::Initialize();
-    contactSupportButton_->Clicked.Connect(*this, [this] {
-        // The form is a screen of its own, which a build may not have yet.
-        if (!engine::Assets::Current().Registry.Find(ContactSupport)) return Log().Warn("There is no contact form yet");
-        UiService().UiCanvasHelper->GetOrCreatePopup(ContactSupport);
-    });
+    contactSupportButton_->Clicked.Connect(*this,
+                                           [this] { UiService().UiCanvasHelper->GetOrCreatePopup(ContactSupport); });
     MessageBroker::Ui.Receive<UiAccountLoadingEvent>().Subscribe(
         *this, [this](const auto&) { contactSupportButton_->GetNode().SetActive(true); });
     MessageBroker::Ui.Receive<UiAccountLockStateInfoReceivedEvent>().Subscribe(*this, [this](const auto& event) {

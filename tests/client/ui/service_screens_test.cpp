@@ -9,6 +9,7 @@
 #include "client/screens/background/background_canvas.h"
 #include "client/screens/loading/loading_canvas.h"
 #include "client/screens/matchmaking/matchmaker_canvas.h"
+#include "client/screens/support/contact_support.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/notices/connection_indicator.h"
@@ -70,7 +71,7 @@ protected:
         Components()
             .Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoading, UiProgressElement, UiLoadingTextCanvas,
                  UiConnectionIndicator, UiWaitingSpinner, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas,
-                 UiAspectRatioCutter>();
+                 UiAspectRatioCutter, UiContactSupport>();
         States.Add<UiTestHomeState>();
         States.Add<UiTestDragonState>();
         Start();
@@ -164,8 +165,11 @@ TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlte
 
     MessageBroker::Ui.Publish(UiAccountLoadingEvent{});
     Ui.Step();
-    Ui.Click("UiLoadingCanvas/ContactSupportButton");  // the form is not part of this test's screens
+    Ui.Click("UiLoadingCanvas/ContactSupportButton");
     Ui.Step();
+    const auto* form = Canvases().FindCanvas<UiContactSupport>();
+    ASSERT_TRUE(form) << "the press opens the support form";
+    EXPECT_TRUE(form->IsShown());
 }
 
 TEST_F(ServiceScreensTest, TheLoadingScreensMessageIsWrittenAgainInANewLanguage) {
