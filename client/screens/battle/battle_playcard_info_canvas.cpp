@@ -152,10 +152,9 @@ void UiBattlePlaycardInfoCanvas::UpdateLabels() {
     gangNameText_->Text = texts.PlaycardGangLabel() + data.GangName();
     const auto* skin = data.CurrentSkinTemplate();
     playcardNameText_->Text = skin && skin->Item ? skin->Item->DisplayName.Value() : std::string();
-    // A class without its text shows the text's id.
+    // The class's text is one of the game data's own: one that it lacks fails naming it.
     const std::string classId = "PlaycardClass" + EnumName(data.PlaycardTemplate->Class);
-    const std::string* className = TextOf(GameData(), classId);
-    playcardClassLabel_->Text = texts.PlaycardClassLabel() + (className ? *className : classId);
+    playcardClassLabel_->Text = texts.PlaycardClassLabel() + GameData().GetLocalizationString(classId).Text.Value();
     playcardLevelText_->Text =
         texts.LevelPlayerParameterInfo() + " " + std::to_string(std::clamp(data.Level(), 1, 1000));
 }

@@ -146,6 +146,19 @@ TEST_F(BattlePlaycardInfoTest, AGangWithoutItsSmallIconLeavesItsBadgeBlankAndFil
     EXPECT_EQ(FailureOf([&] { Card().SetData(*fighter); }), "");
 }
 
+TEST_F(BattlePlaycardInfoTest, AClassThatTheGameDataHasNoTextForFailsTheCardNamingTheText) {
+    Start();
+    EnterBattle();
+    const BattleEntityRef fighter = Team(true).front();
+    auto& playcard = const_cast<PlaycardTemplate&>(Player.Data->GetPlaycardTemplate(fighter->TemplateId()));
+    const PlaycardClass kept = playcard.Class;
+    playcard.Class = PlaycardClass::None;
+    const std::string failure = FailureOf([&] { Card().SetData(*fighter); });
+    playcard.Class = kept;
+    EXPECT_THAT(failure, testing::HasSubstr("'PlaycardClassNone'"));
+    EXPECT_EQ(FailureOf([&] { Card().SetData(*fighter); }), "");
+}
+
 TEST(BattleAssetPaths, ANameFromTheGameDataStaysInsideTheAssets) {
     struct Case {
         const char* name;
