@@ -25,6 +25,7 @@
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/shop.h"
 #include "shared/data/values/dictionary_extensions.h"
 #include "shared/events/item_events.h"
 #include "shared/world/entity_names.h"
@@ -309,22 +310,13 @@ void UiTrainingState::TrainCard(const PlaycardData& data, const ExchangePlan& ex
     command.PlaycardItemId = Dereference(data.PlaycardComponent).Id;
     const auto condition = command.GetCondition();
     auto& service = StrategyGameService();
-
-    // Lots are bought only for a start that they make possible; the player is never left with a refused start and
-    // money that was not asked for.
-    if (!exchange.Purchases.empty()) {
-        const auto failed = condition.Check(service);
-        const bool onlyShort = std::ranges::all_of(failed, [](const RequirementCheckResult& check) {
-            return check.CheckMethod == "HaveEnoughItemsForStartTraining";
-        });
-        if (!onlyShort || !exchange.IsAffordable(GameWorld())) {
-            ClearPlaycard();
-            return LogRefusal("StartTrainingCommand", condition);
-        }
-        if (!exchange.TryPurchase(service)) {
-            ClearPlaycard();
-            return Log().Error("StartTrainingCommand is Failed: the exchange was refused");
-        }
+    // The lots of the price that the player accepted are bought first, each on its own; what a refused start leaves
+    // of them stays bought.
+    for (const ExchangePurchase& purchase : exchange.Purchases) {
+        PurchaseItemCommand buy;
+        buy.ShopLotId = purchase.Lot->Id;
+        buy.Count = purchase.Count;
+        (void)service.TryExecute(std::move(buy));
     }
     const bool executed = service.TryExecute(std::move(command)).has_value();
     ClearPlaycard();

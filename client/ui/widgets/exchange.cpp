@@ -34,17 +34,6 @@ bool ExchangePlan::TryPurchase(StrategyGameService& service) const {
     });
 }
 
-bool ExchangePlan::IsAffordable(const GameWorld& gameWorld) const {
-    ItemsWithQuantity total;
-    for (const auto& purchase : Purchases) {
-        const auto& cost = *purchase.Lot->Cost;
-        AddOrIncrement(total, cost.Item->Id, CheckedMultiply(purchase.Count, cost.Quantity));
-    }
-    const auto& items = gameWorld.Strategy().Items;
-    return std::ranges::all_of(total,
-                               [&](const auto& entry) { return items.GetQuantity(entry.first) >= entry.second; });
-}
-
 ExchangePlan UiExtensions::ExchangeIfNecessary(const ItemsWithQuantity& baseCost, const GameWorld& gameWorld,
                                                const GameData& gameData) {
     const auto& items = gameWorld.Strategy().Items;

@@ -26,8 +26,6 @@ struct ExchangePlan {
 
     /// Buys the lots in turn, and says whether all of them were bought.
     bool TryPurchase(StrategyGameService& service) const;
-    /// Whether the player holds the price of all the lots together.
-    bool IsAffordable(const GameWorld& gameWorld) const;
 };
 
 namespace UiExtensions {

@@ -47,17 +47,22 @@ protected:
     Game game;
 };
 
-TEST_F(TrainingCommandsTest, ShortOfCashGoldBuysTheCashOnlyForAStartThatFollows) {
+TEST_F(TrainingCommandsTest, ShortOfCashGoldBuysTheCashOfTheAcceptedPriceAndThenStartsTheTraining) {
     const std::int32_t gold = Gold();
     const auto ivan = PlanFor(Card("Ivan"));
     ASSERT_FALSE(ivan.Purchases.empty()) << "the player has no cash left";
     State().TrainCard(Card("Ivan"), ivan);
-    EXPECT_EQ(Gold(), gold) << "a fighter of the squad cannot train, so no cash was bought for it";
+    EXPECT_EQ(Gold(), gold - ivan.Price.GetValueOrDefault("RealMoney"))
+        << "the cash is bought, and stays bought when the start is refused";
+    EXPECT_GT(World().Items.GetQuantity("Money"), 0);
+    EXPECT_EQ(Trainings(), 0) << "a fighter of the squad cannot train";
     EXPECT_THAT(game.TakeErrors(), Contains(HasSubstr("PlaycardIsNotInSquad")));
 
+    game.Give({{"Money", -World().Items.GetQuantity("Money")}});
+    const std::int32_t before = Gold();
     const auto thug = PlanFor(Card("Thug"));
     State().TrainCard(Card("Thug"), thug);
-    EXPECT_EQ(Gold(), gold - thug.Price.GetValueOrDefault("RealMoney"));
+    EXPECT_EQ(Gold(), before - thug.Price.GetValueOrDefault("RealMoney"));
     EXPECT_EQ(Trainings(), 1);
     game.WaitUntilSynced();
     EXPECT_THAT(game.TakeErrors(), testing::IsEmpty());
