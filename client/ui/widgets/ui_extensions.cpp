@@ -27,9 +27,10 @@ std::string NameWithoutUiState(std::string_view name) {
 std::string NameWithoutTag(std::string_view name) { return std::string(name.substr(0, name.find('#'))); }
 
 std::string ToShortKString(std::int32_t value) {
-    if (value >= 1'000'000) return fmt::format("{}M", value / 1'000'000);
-    if (value >= 1'000) return fmt::format("{}K", value / 1'000);
-    return std::to_string(value);
+    std::string suffix;
+    for (; value >= 1'000'000; value /= 1'000) suffix += 'M';
+    for (; value >= 1'000; value /= 1'000) suffix.insert(0, 1, 'K');
+    return std::to_string(value) + suffix;
 }
 
 float FilledShare(std::int64_t have, std::int64_t need) {

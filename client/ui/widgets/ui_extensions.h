@@ -46,7 +46,7 @@ void DestroyComponentSafely(const engine::Node& node) {
 std::string NameWithoutUiState(std::string_view name);
 /// "Player#1234" gives "Player".
 std::string NameWithoutTag(std::string_view name);
-/// 1,500 gives "1K", and 1,500,000 "1M": a million reads as such, not as "1KM", a thousand thousands.
+/// A letter for each factor of 1,000: 1,500 gives "1K", 1,500,000 "1KM" (K for the first, M for the second).
 std::string ToShortKString(std::int32_t value);
 
 /// How much of a bar `have` fills towards `need`, from 0 to 1; a need of 0 or less fills it.
