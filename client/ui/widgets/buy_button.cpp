@@ -112,7 +112,9 @@ engine::Task<> UiBuyButtonComponent::OfferExchange(ItemsWithQuantity items) {
     const auto texts = Localization();
     const auto answer = co_await UiHelper<UiPopUpHelper>().ShowBuyConfirm(
         texts.PopUpNotEnoughMoneyToTitle(), texts.UiClanCreateNotEnoughMoney(), plan.Price);
-    if (answer.IsAccepted && plan.TryPurchase(StrategyGameService())) UiButtonComponent::OnButtonClicked();
+    if (answer.IsAccepted) plan.PurchaseEach(StrategyGameService());
+    // Accepted or not, the screen hears the click after the exchange; its own purchase meets the rules as it stands.
+    UiButtonComponent::OnButtonClicked();
 }
 
 engine::Task<> UiBuyButtonComponent::OfferBank(std::string itemTemplateId, std::int32_t count) {

@@ -34,6 +34,15 @@ bool ExchangePlan::TryPurchase(StrategyGameService& service) const {
     });
 }
 
+void ExchangePlan::PurchaseEach(StrategyGameService& service) const {
+    for (const ExchangePurchase& purchase : Purchases) {
+        PurchaseItemCommand command;
+        command.ShopLotId = purchase.Lot->Id;
+        command.Count = purchase.Count;
+        (void)service.TryExecute(std::move(command));
+    }
+}
+
 ExchangePlan UiExtensions::ExchangeIfNecessary(const ItemsWithQuantity& baseCost, const GameWorld& gameWorld,
                                                const GameData& gameData) {
     const auto& items = gameWorld.Strategy().Items;

@@ -26,6 +26,8 @@ struct ExchangePlan {
 
     /// Buys the lots in turn, and says whether all of them were bought.
     bool TryPurchase(StrategyGameService& service) const;
+    /// Runs the purchase of each lot in turn, whatever each run gives.
+    void PurchaseEach(StrategyGameService& service) const;
 };
 
 namespace UiExtensions {

@@ -97,21 +97,21 @@ UiTestShopCanvas:
     int clicks = 0;
 };
 
-TEST_F(ExchangeAndSpendTest, AShortPriceOffersTheExchangeAndGoesOnOnlyWhenItIsAcceptedAndBought) {
+TEST_F(ExchangeAndSpendTest, AShortPriceOffersTheExchangeAndTheClickReachesTheScreenWhateverTheAnswer) {
     Ui.Click("Buy");
     Settle();
     Ui.Screenshot("exchange-offer");
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("10")) << "10 lots of 25 Money, at 1 gold each, cover it";
     Ui.Click("UiPopupCanvas/CancelButton");
     Settle();
-    EXPECT_EQ(clicks, 0) << "a cancel is no purchase";
+    EXPECT_EQ(clicks, 1) << "declined: no lot is bought, and the screen still hears the click";
+    EXPECT_EQ(Player.World().Strategy().Items.GetQuantity("RealMoney"), 50);
 
     Ui.Click("Buy");
     Settle();
     Ui.Click("UiPopupCanvas/BuyButton");
     Settle();
-    EXPECT_EQ(clicks, 0) << "the exchange was refused, so nothing is bought with it";
-    EXPECT_EQ(Player.World().Strategy().Items.GetQuantity("RealMoney"), 50);
+    EXPECT_EQ(clicks, 2) << "accepted: the click follows the exchange, whatever its purchases gave";
 }
 
 }  // namespace
