@@ -21,9 +21,16 @@ namespace scorvex::test {
 namespace {
 
 TEST(ShortNumbersTest, CountInThousandsAndMillions) {
-    for (const auto& [value, text] : std::initializer_list<std::pair<std::int32_t, const char*>>{
-             {0, "0"}, {999, "999"}, {1'000, "1K"}, {1'500, "1K"}, {999'999, "999K"}, {1'000'000, "1KM"},
-             {1'500'000, "1KM"}, {2'000'000'000, "2KMM"}, {-5'000, "-5000"}}) {
+    for (const auto& [value, text] :
+         std::initializer_list<std::pair<std::int32_t, const char*>>{{0, "0"},
+                                                                     {999, "999"},
+                                                                     {1'000, "1K"},
+                                                                     {1'500, "1K"},
+                                                                     {999'999, "999K"},
+                                                                     {1'000'000, "1KM"},
+                                                                     {1'500'000, "1KM"},
+                                                                     {2'000'000'000, "2KMM"},
+                                                                     {-5'000, "-5000"}}) {
         EXPECT_EQ(UiExtensions::ToShortKString(value), text) << value;
     }
 }

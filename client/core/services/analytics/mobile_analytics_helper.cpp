@@ -1,5 +1,7 @@
 #include "client/core/services/analytics/mobile_analytics_helper.h"
 
+#include <cmath>
+
 #include "client/core/platform.h"
 #include "client/core/services/analytics/analytics_services.h"
 #include "client/net/logging/game_log.h"
@@ -51,8 +53,27 @@ void MobileAnalyticsHelper::SetUserId(const std::string& userId) {
     service.SetCollectionEnabled(true);
 }
 
+ValueMap MobileAnalyticsHelper::TypedParameters(const ValueMap& eventData) {
+    ValueMap typed;
+    for (const auto& [key, value] : eventData) {
+        if (key.empty()) continue;
+        if (value.Kind() == ValueKind::Double || value.Kind() == ValueKind::Float) {
+            const auto number = value.To<double>();
+            // A double whose value is nearly 0 has no integer value either: it goes out as a text without text.
+            typed.Set(key, std::abs(number) > 0.001 ? Value(number) : Value(std::string()));
+        } else if (value.IsNumber()) {
+            const auto number = value.To<std::int64_t>();
+            typed.Set(key, number != 0 ? Value(number) : Value(std::string()));
+        } else {
+            typed.Set(key, value);
+        }
+    }
+    return typed;
+}
+
 void MobileAnalyticsHelper::SendCustomEvent(const std::string& eventName, const ValueMap& eventData) {
-    if (CanSend() && Platform::IsMobileDevice) AnalyticsServices::Current().Mobile->LogEvent(eventName, eventData);
+    if (!CanSend() || !Platform::IsMobileDevice) return;
+    AnalyticsServices::Current().Mobile->LogEvent(eventName, TypedParameters(eventData));
 }
 
 void MobileAnalyticsHelper::TrackRevenue(const std::string& productId, float price) {

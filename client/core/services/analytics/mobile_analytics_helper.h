@@ -20,9 +20,10 @@ public:
     void SetTestMode(bool testState) { testModeIsActive_ = testState; }
     void SetUserId(const std::string& userId);
 
-    /// Each parameter goes out with the type it was given, so that a count or a price of 0 is not sent as an empty
-    /// text.
+    /// A parameter's type follows from its value: a double beyond 0.001 either way, else a non-zero integer (as 64
+    /// bits), else a text, so that a count or a price of 0 goes out as a text without text. A nameless one is left out.
     void SendCustomEvent(const std::string& eventName, const ValueMap& eventData);
+    static ValueMap TypedParameters(const ValueMap& eventData);
     void OtherEvents(const std::string& eventName, const ValueMap& data = {}) override {
         SendCustomEvent(eventName, data);
     }

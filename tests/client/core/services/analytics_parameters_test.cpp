@@ -20,7 +20,7 @@ struct RecordedMobileAnalytics final : IMobileAnalyticsService {
     std::vector<std::pair<std::string, ValueMap>> Events;
 };
 
-TEST(MobileAnalytics, AParameterKeepsTheTypeItWasGivenEvenWhenItIsZero) {
+TEST(MobileAnalytics, AParametersTypeFollowsItsValueSoThatZeroGoesOutAsAnEmptyText) {
     test::TestEngine engine;
     auto& services = engine::Engine::Current().AddService<AnalyticsServices>([](const std::string&) {});
     const auto recorded = std::make_shared<RecordedMobileAnalytics>();
@@ -33,20 +33,24 @@ TEST(MobileAnalytics, AParameterKeepsTheTypeItWasGivenEvenWhenItIsZero) {
     mobile.TrackRevenue("GoldPinch", 0);
     mobile.SendTutorialStep("tutorial_1", 0);
     mobile.TrackRevenue("GoldPinch", 4);
+    mobile.SendTutorialStep("tutorial_1", 2);
+    mobile.SendCustomEvent("custom", {{"tiny", 0.0005}, {"", 3}, {"name", std::string("x")}});
     struct Case {
         const char* Key;
-        ValueKind Kind;
+        Value Sent;
     };
-    const Case cases[] = {{"amount", ValueKind::Int32},
-                          {"price", ValueKind::Double},
-                          {"tutorialStep", ValueKind::Int32},
-                          {"price", ValueKind::Double}};
+    const Case cases[] = {{"amount", std::string()},         {"price", std::string()},
+                          {"tutorialStep", std::string()},   {"price", 4.0},
+                          {"tutorialStep", std::int64_t{2}}, {"tiny", std::string()}};
     ASSERT_EQ(recorded->Events.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& [name, parameters] = recorded->Events[i];
-        EXPECT_EQ(parameters.At(cases[i].Key).Kind(), cases[i].Kind) << name << " " << cases[i].Key;
+        const Value& sent = parameters.At(cases[i].Key);
+        EXPECT_EQ(sent.Kind(), cases[i].Sent.Kind()) << name << " " << cases[i].Key;
+        EXPECT_EQ(sent.ToString(), cases[i].Sent.ToString()) << name << " " << cases[i].Key;
     }
-    EXPECT_EQ(recorded->Events[3].second.At("price").To<double>(), 4);
+    EXPECT_FALSE(recorded->Events[5].second.Contains("")) << "a parameter without a name is left out";
+    EXPECT_EQ(recorded->Events[5].second.At("name").ToString(), "x");
 }
 
 }  // namespace
