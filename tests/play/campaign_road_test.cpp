@@ -143,7 +143,9 @@ protected:
         auto& state = hud.BattleScreen();
         game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
         hud.Quiet();
-        EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
+        // A mission runs without a turn timer: its tile stands empty.
+        ASSERT_TRUE(game.TryFind("UiBattleStrategyCanvas/Timer/Seconds"));
+        EXPECT_EQ(player.TextAt("UiBattleStrategyCanvas/Timer/Seconds"), "");
         player.Shoot(fmt::format("{}-hud", road));
         hud.Road = std::string(road);
         HudPlayer::Played played;

@@ -135,11 +135,6 @@ void UiCommonBattleCanvas::TurnOwnerChanged(bool isMineTurn) {
     }
     isTurnClockHeld_ = false;
     UpdateTimerCaption();
-    const bool campaign = IsCampaignMission();
-    // A mission runs without a turn timer: its tile goes with it, rather than standing empty.
-    for (const auto& label : battleTimer_) {
-        if (engine::Node* tile = label->GetNode().Parent()) tile->SetActive(!campaign);
-    }
 }
 
 void UiCommonBattleCanvas::ShowTurnClockHeld(bool held) {

@@ -297,6 +297,35 @@ TEST_F(BattleHudTest, TheTimerCountsWholeSecondsAndEndsAnOverdueTurnEachTick) {
     EXPECT_EQ(seconds(), "0");
 }
 
+// A campaign mission runs without a turn timer: its tile stays, empty, and no tick ends the turn.
+TEST_F(BattleHudTest, ACampaignMissionsTimerStandsEmptyAndEndsNoTurn) {
+    Start();
+    StartBattle();
+    auto& tactical = Core().TacticalGameService;
+    auto start = std::make_shared<api::BattleInitializationEvent>();
+    start->MissionTemplateId = "Mission01_1";
+    tactical.BattleInfo.BattleInitializationEvent = Shared<api::BattleInitializationEvent>(start);
+    EnterBattleScreen();
+    auto& hud = Hud();
+    hud.SetPlaycards(PlaycardsOf(true), {}, {}, true);
+    hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
+    hud.Subscribe(Model);
+    int ended = 0;
+    auto end = hud.endTurnButtonReactiveCommand.Subscribe([&] { ++ended; });
+    for (const bool mine : {true, false, true}) {
+        Model.IsMineTurnNow.Set(mine);
+        hud.UpdateEndTurnTimer(0, true);
+        Player.Advance(TimeSpan::FromSeconds(5));
+        hud.UpdateTimer();
+        const engine::Node& seconds = Ui.Find("UiBattleStrategyCanvas/Timer/Seconds");
+        EXPECT_TRUE(seconds.IsActive()) << "the tile stays up";
+        EXPECT_EQ(seconds.GetComponent<engine::Label>()->Text, "");
+        EXPECT_EQ(Ui.Find("UiBattleStrategyCanvas/Timer/Caption").GetComponent<engine::Label>()->Text, "");
+    }
+    EXPECT_EQ(ended, 0);
+    Ui.Screenshot("battle-hud-campaign-timer");
+}
+
 }  // namespace
 }  // namespace scorvex::test
 
