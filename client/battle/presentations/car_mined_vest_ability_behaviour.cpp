@@ -24,6 +24,7 @@ SequencePtr CarMinedVestAbilityBehaviour::GetCustomAbilityBehaviour(const Wrappe
         self.SetActivatedAbility(false);
         return ActionStatus::Next;
     }));
+    // The owner's death, held back as every held death is, plays once, after the blast.
     AppendDeferredDeath(*actions);
     return actions;
 }

@@ -51,6 +51,7 @@ Node* DecalManager::CreateBlood(const std::string& name, Vec3 position, Quat rot
 }
 
 const Handle<Node>& DecalManager::DropsFor(float x) const {
+    // The lowest tenth of the draws gives the small drops their turn, which no other range of the draw takes.
     if (x < 0.1f) return bloodDrops_small;
     if (x <= 0.2f) return bloodDrops_medium;
     if (x <= 0.3f) return bloodDrops_big;

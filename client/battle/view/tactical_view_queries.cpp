@@ -211,7 +211,7 @@ bool TacticalViewBase::InMap(std::int32_t x, std::int32_t y) const {
 }
 
 bool TacticalViewBase::InMap(engine::Vec3 ortho) const {
-    // The ortho x is a cell's Y and the ortho z its X.
+    // The ortho x is a cell's Y and the ortho z its X: bounded so, a grid that is not square is read as it is laid out.
     return gridData && ortho.Z >= 0 && ortho.Z < static_cast<float>(gridData->Width) && ortho.X >= 0 &&
            ortho.X < static_cast<float>(gridData->Height);
 }

@@ -168,6 +168,7 @@ SequencePtr TutorialTacticalViewInstance::CutScene(const WrapperPtr& wrapper) {
 
 void TutorialTacticalViewInstance::OpenDialogue(std::string_view dialogueId) {
     dialogIsOpened = true;
+    // Without the battle's screen no dialogue opens, and none would ever close for the cut scene to go on.
     if (!Screen) {
         dialogIsOpened = false;
         return;

@@ -109,6 +109,7 @@ void UiCanvas::UpdateChildCanvases() {
 
     for (std::size_t i = 0; i < childCanvases_.size(); ++i) {
         engine::Canvas& child = *childCanvases_[i];
+        // Raised from the order it was designed with, once: added at every showing, the orders would grow without end.
         if (i == designedChildOrders_.size()) designedChildOrders_.push_back(child.SortingOrder);
         child.SortingOrder = designedChildOrders_[i] + DefaultSorterOrder;
         if (!saveAnchors_) Stretch(engine::Box::Of(child.GetNode()));
