@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include "base/guid.h"
 #include "shared/data/format/data_format.h"
 #include "shared/data/game_data.h"
 #include "shared/world/world_formulas.h"
@@ -26,6 +27,9 @@ void GiveBackFreeMemory() {
 /// Each part uses only those above it.
 struct Server::Parts {
     explicit Parts(ServerOptions options) : Options(std::move(options)) {
+        // What was coming when the process ended is lost.
+        std::error_code ignored;
+        std::filesystem::remove_all(IncomingFolder(), ignored);
         Services.Add(*Data);
         Services.Add<ILogManager>(*Options.Logs);
         Battles.Restore();
@@ -50,9 +54,12 @@ struct Server::Parts {
     standin::Transports Transports{Sessions, Options.Channel, Log, std::bind_front(&ChannelApi::Receive, &Channel)};
     // A connection holds no more for its peer than its session does, beside the frames that keep it alive.
     WebServer Web{Options.Port,
-                  {std::bind_front(&Parts::Answer, this), std::bind_front(&Parts::Upgrade, this)},
+                  {.Answer = std::bind_front(&Parts::Answer, this),
+                   .Place = std::bind_front(&Parts::Place, this),
+                   .Upgrade = std::bind_front(&Parts::Upgrade, this)},
                   Options.MostConnections,
-                  Options.Channel.MostUnacknowledgedBytes + (1 << 20)};
+                  Options.Channel.MostUnacknowledgedBytes + (1 << 20),
+                  Options.MostBytesInFlight};
 
     Stopwatch SinceGiveBack;
 
@@ -62,9 +69,23 @@ struct Server::Parts {
         return grant ? Transports.Poll(grant->AccountId, request) : HttpResponse{.Status = HttpStatus::Unauthorized};
     }
 
+    /// A report, which may carry the client's logs, goes to a file as it comes; a poll may carry what a WebSocket
+    /// message may.
+    BodyPlace Place(const HttpRequest& head) const {
+        if (head.Method != "POST") return {};
+        if (head.Path == "push") return {.MostSize = api::MaxFrameSize};
+        if (head.Path != "api/issuereport") return {};
+        std::filesystem::create_directories(IncomingFolder());
+        return {.MostSize = MaxRequestBodySize, .File = IncomingFolder() / Guid::NewGuid().ToString("N")};
+    }
+
+    std::filesystem::path IncomingFolder() const { return Options.DataFolder / "incoming"; }
+
     FrameListener Upgrade(const HttpRequest& request, std::weak_ptr<IWebSocket> socket) {
         const auto grant = Storage.FindToken(request.Parameter("authToken"));
-        return grant && request.Path == "ws/" ? Transports.Listen(grant->AccountId, std::move(socket)) : nullptr;
+        return grant && request.Path == "ws/"
+                   ? Transports.Listen(grant->AccountId, request.Parameter("authToken"), std::move(socket))
+                   : nullptr;
     }
 };
 

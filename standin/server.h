@@ -38,6 +38,9 @@ struct ServerOptions {
     /// Below the descriptors that a process has by default. Past it, connections make way for new ones: those that
     /// have sent nothing first, and a signed-in channel that has carried messages last.
     std::size_t MostConnections = 256;
+    /// What all connections may hold together of the request bodies and WebSocket messages that are still coming. Past
+    /// it, the connections whose messages have been coming the longest are closed.
+    std::size_t MostBytesInFlight = 64 << 20;
     /// A rating answer holds the top of its league, at most this many rows of 256 bytes or so.
     std::size_t MostRatingRows = 1000;
     /// How many accounts may be registered from one address, and from all of them together. Accounts are free, and

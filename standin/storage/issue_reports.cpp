@@ -29,10 +29,21 @@ std::string BoundaryOf(std::string_view contentType) {
     throw InvalidDataException("The report is not a multipart body.");
 }
 
+/// The body, after a line break, so that the first delimiter has one as every other has.
+std::string BodyOf(const HttpRequest& request) {
+    std::string body(LineBreak);
+    if (request.BodyFile.empty()) return body + request.Body;
+    std::ifstream file(request.BodyFile, std::ios::binary);
+    body.resize(LineBreak.size() + request.BodySize());
+    if (!file.read(body.data() + LineBreak.size(), static_cast<std::streamsize>(body.size() - LineBreak.size())))
+        throw IOException("The report cannot be read.");
+    return body;
+}
+
 std::vector<Part> ReadParts(const HttpRequest& request) {
     // The closing delimiter has one line break more before it than the others.
     const auto delimiter = fmt::format("{}--{}", LineBreak, BoundaryOf(request.Header("Content-Type")));
-    const auto body = fmt::format("{}{}", LineBreak, request.Body);
+    const auto body = BodyOf(request);
     const auto end = body.rfind(fmt::format("{}{}--", LineBreak, delimiter));
     if (end == body.npos) throw InvalidDataException("The report is cut short.");
 
@@ -84,7 +95,7 @@ void IssueReportQuota::Spend(const HttpRequest& report) {
     Expire();
     const auto reporter = report.Parameter("reporter");
     const auto accountName = std::string_view(reporter).substr(0, reporter.find('@'));
-    const auto size = report.Body.size();
+    const auto size = report.BodySize();
     const auto isFull = [&](const Usage& usage, std::size_t most, std::size_t mostBytes) {
         return usage.Reports >= most || usage.Bytes + size > mostBytes;
     };

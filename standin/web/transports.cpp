@@ -62,11 +62,49 @@ HttpResponse AnswerPoll(Session& session, std::size_t& allowance) {
 
 }  // namespace
 
+/// A WebSocket counted among those of its token that have opened no channel, until it does or goes.
+class Transports::Unconnected {
+public:
+    Unconnected(Transports& transports, const std::string& authToken, std::weak_ptr<IWebSocket> socket)
+        : transports_(transports),
+          token_(transports.unconnected_.try_emplace(authToken).first),
+          socket_(std::move(socket)) {
+        auto& waiting = token_->second;
+        if (waiting.size() >= MostUnconnectedOfToken) waiting.front()->MakeWay();
+        place_ = waiting.insert(waiting.end(), this);
+    }
+    Unconnected(const Unconnected&) = delete;
+    Unconnected& operator=(const Unconnected&) = delete;
+    ~Unconnected() { Leave(); }
+
+private:
+    void MakeWay() {
+        if (const auto socket = socket_.lock()) socket->Abort();
+        Leave();
+    }
+
+    void Leave() {
+        if (!std::exchange(isCounted_, false)) return;
+        token_->second.erase(place_);
+        if (token_->second.empty()) transports_.unconnected_.erase(token_);
+    }
+
+    Transports& transports_;
+    decltype(unconnected_)::iterator token_;
+    std::list<Unconnected*>::iterator place_;
+    std::weak_ptr<IWebSocket> socket_;
+    bool isCounted_ = true;
+};
+
 /// One WebSocket: `Connect`, then `Ready`, then the traffic. Anything out of that order ends it.
 class Transports::Conversation {
 public:
-    Conversation(Transports& transports, std::string accountId, std::weak_ptr<IWebSocket> socket)
-        : transports_(transports), accountId_(std::move(accountId)), socket_(std::move(socket)) {}
+    Conversation(Transports& transports, std::string accountId, std::shared_ptr<Unconnected> unconnected,
+                 std::weak_ptr<IWebSocket> socket)
+        : transports_(transports),
+          accountId_(std::move(accountId)),
+          socket_(std::move(socket)),
+          unconnected_(std::move(unconnected)) {}
 
     void operator()(ByteView frame, bool isText) {
         try {
@@ -84,6 +122,7 @@ private:
         const auto socket = socket_.lock();
         const auto session = session_.lock();
         if (envelope.Type == MessageType::Connect && !std::exchange(hasConnected_, true)) {
+            unconnected_.reset();
             return Connect(ContentOf<api::ConnectionEvent>(envelope), *socket);
         }
         if (!session) throw InvalidDataException("No channel is open.");
@@ -130,11 +169,14 @@ private:
     std::string accountId_;
     std::weak_ptr<IWebSocket> socket_;
     std::weak_ptr<Session> session_;
+    std::shared_ptr<Unconnected> unconnected_;  // shared by the copies of the listener
     bool hasConnected_ = false;
 };
 
-FrameListener Transports::Listen(const std::string& accountId, std::weak_ptr<IWebSocket> socket) {
-    return Conversation(*this, accountId, std::move(socket));
+FrameListener Transports::Listen(const std::string& accountId, const std::string& authToken,
+                                 std::weak_ptr<IWebSocket> socket) {
+    auto unconnected = std::make_shared<Unconnected>(*this, authToken, socket);
+    return Conversation(*this, accountId, std::move(unconnected), std::move(socket));
 }
 
 HttpResponse Transports::Poll(const std::string& accountId, const HttpRequest& request) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <list>
+
 #include "shared/server_api/envelope_framing.h"
 #include "standin/web/sessions.h"
 
@@ -18,11 +20,16 @@ public:
     Transports(Sessions& sessions, const ChannelLimits& limits, ILog& log, Receiver receiver)
         : sessions_(sessions), limits_(limits), log_(log), receiver_(std::move(receiver)) {}
 
-    FrameListener Listen(const std::string& accountId, std::weak_ptr<IWebSocket> socket);
+    /// A token has at most this many WebSockets that have not yet opened a channel: past it, the oldest is closed.
+    static constexpr std::size_t MostUnconnectedOfToken = 4;
+
+    /// A WebSocket signed in with `authToken`, of the account.
+    FrameListener Listen(const std::string& accountId, const std::string& authToken, std::weak_ptr<IWebSocket> socket);
     HttpResponse Poll(const std::string& accountId, const HttpRequest& request);
 
 private:
     class Conversation;
+    class Unconnected;
 
     /// What an account's messages may still cost to read and to answer. It fills again with time, up to a few
     /// seconds' worth.
@@ -47,6 +54,8 @@ private:
     const ChannelLimits& limits_;
     ILog& log_;
     std::map<std::string, Allowance, std::less<>> allowances_;
+    /// By token, the oldest first.
+    std::map<std::string, std::list<Unconnected*>, std::less<>> unconnected_;
     std::size_t pruneAt_ = 0;
     std::size_t bytesPerSecond_ = 0;  // the share of each account, counted once a second
     TimeSpan sharedAt_ = TimeSpan::MinValue;

@@ -5,7 +5,9 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/multi_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/http/message_generator.hpp>
 #include <boost/beast/websocket.hpp>
@@ -24,7 +26,8 @@ namespace http = boost::beast::http;
 namespace websocket = boost::beast::websocket;
 using Tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
-using RawRequest = http::request<http::string_body>;
+/// A body in memory, which grows only with what has come, where a string would take the room that its length claims.
+using MemoryBody = http::basic_dynamic_body<boost::beast::multi_buffer>;
 /// A body that the answer only points at.
 using SharedBody = http::span_body<const char>;
 
@@ -36,9 +39,63 @@ constexpr auto ChannelSilence = TimeSpan::FromSeconds(60);  // a live client ans
 constexpr auto AcceptPause = TimeSpan::FromMilliseconds(100);
 /// What a WebSocket keeps of the room that its messages took, for the next: most of a client's fit in it.
 constexpr std::size_t MostKeptRoom = 64 << 10;
+/// What a WebSocket reads at once of a message: it holds no more room than has come.
+constexpr std::size_t ReadPiece = 64 << 10;
 /// Out of descriptors, this many connections that are not channels give up theirs, so that after the pause as many
 /// waiting ones get in.
 constexpr std::size_t AcceptBatch = 8;
+
+class Tracked;
+using Registry = std::list<std::weak_ptr<Tracked>>;
+
+/// What all connections hold of the messages that have not yet come whole. Past its most, those whose messages have
+/// been coming the longest are closed: a client's message comes at once, and only a peer's that stops halfway lasts.
+class InFlight {
+public:
+    InFlight(std::size_t most, const Registry& connections) : most_(most), connections_(connections) {}
+
+    std::size_t Bytes() const { return bytes_; }
+    void Add(std::size_t bytes) { bytes_ += bytes; }
+    void Remove(std::size_t bytes) { bytes_ -= std::min(bytes_, bytes); }
+    /// Closes connections until what is held fits.
+    void Enforce();
+
+private:
+    const std::size_t most_;
+    const Registry& connections_;
+    std::size_t bytes_ = 0;
+};
+
+/// What a connection holds of a message that is coming, counted in the total of all.
+class Holding {
+public:
+    explicit Holding(InFlight& inFlight) : inFlight_(inFlight) {}
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    ~Holding() { Hold(0); }
+
+    /// The message has this much now; 0 once it has come whole or has been given up.
+    void Hold(std::size_t bytes) {
+        if (isStopped_) bytes = 0;
+        if (held_ == 0 && bytes > 0) since_ = Clock::Monotonic();
+        inFlight_.Remove(held_);
+        inFlight_.Add(held_ = bytes);
+        if (bytes > 0) inFlight_.Enforce();
+    }
+    std::size_t Held() const { return held_; }
+    TimeSpan Since() const { return since_; }
+    /// The connection is closing: what it reads after now, which was on its way, counts for nothing.
+    void Stop() {
+        Hold(0);
+        isStopped_ = true;
+    }
+
+private:
+    InFlight& inFlight_;
+    std::size_t held_ = 0;
+    TimeSpan since_;
+    bool isStopped_ = false;
+};
 
 /// What the listener keeps of each connection: it closes one that is past its deadline or in the way of a new one.
 class Tracked {
@@ -46,9 +103,13 @@ public:
     /// What a connection has shown of itself; the lower make way first.
     enum class Standing { Silent, Requesting, Channel, ChannelInUse };
 
+    explicit Tracked(InFlight& inFlight) : Coming(inFlight) {}
     virtual ~Tracked() = default;
     /// Closes at once; the connection goes when its pending operations have ended.
     virtual void Shut() = 0;
+
+    /// What has come of the message under way.
+    Holding Coming;
 
     Standing Rank() const { return rank_; }
     void Rise(Standing rank) { rank_ = std::max(rank_, rank); }
@@ -72,14 +133,12 @@ private:
     Standing rank_ = Standing::Silent;
 };
 
-using Registry = std::list<std::weak_ptr<Tracked>>;
-
-HttpRequest Translate(RawRequest& raw, const std::string& remoteAddress) {
+template <class Body>
+HttpRequest Translate(http::request<Body>& raw, const std::string& remoteAddress) {
     const std::string_view target = raw.target();
     const auto mark = std::min(target.find('?'), target.size());
     HttpRequest request{.Method = std::string(raw.method_string()),
                         .Path = UnescapeUriData(TrimStart(target.substr(0, mark), "/")),
-                        .Body = std::move(raw.body()),
                         .RemoteAddress = remoteAddress};
     for (const auto& pair : SplitAny(target.substr(mark), "?&", SplitOptions::RemoveEmptyEntries)) {
         const auto sign = pair.find('=');
@@ -100,10 +159,11 @@ class WebSocketConnection final : public IWebSocket,
                                   public Tracked,
                                   public std::enable_shared_from_this<WebSocketConnection> {
 public:
-    WebSocketConnection(asio::io_context& context, std::size_t mostUnwrittenBytes)
-        : stream_(context), mostUnwrittenBytes_(mostUnwrittenBytes) {}
+    WebSocketConnection(asio::io_context& context, std::size_t mostUnwrittenBytes, InFlight& inFlight)
+        : Tracked(inFlight), stream_(context), mostUnwrittenBytes_(mostUnwrittenBytes) {}
 
-    void Accept(Tcp::socket socket, const RawRequest& upgrade, FrameListener listener) {
+    template <class Body>
+    void Accept(Tcp::socket socket, const http::request<Body>& upgrade, FrameListener listener) {
         listener_ = std::move(listener);
         Rise(Standing::Channel);
         Expect(ChannelSilence);
@@ -152,10 +212,16 @@ public:
     }
 
 private:
+    /// A message comes a piece at a time, so that its room grows only with what has come.
     void Read() {
-        stream_.async_read(inbox_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+        stream_.async_read_some(inbox_, ReadPiece, [self = shared_from_this()](ErrorCode error, std::size_t) {
             if (error) return self->Abort();
-            // Any frame keeps a channel open, but one in use is as idle as the last message that it carried.
+            if (!self->stream_.is_message_done()) {
+                self->Coming.Hold(self->inbox_.capacity());
+                return self->Read();
+            }
+            self->Coming.Hold(0);
+            // Any message keeps a channel open, but one in use is as idle as the last message that it carried.
             self->Rank() == Standing::ChannelInUse ? self->Prolong(ChannelSilence) : self->Expect(ChannelSilence);
             self->Deliver();
             self->Read();
@@ -202,8 +268,10 @@ private:
 class HttpConnection final : public Tracked, public std::enable_shared_from_this<HttpConnection> {
 public:
     HttpConnection(asio::io_context& context, Tcp::socket socket, const WebHandlers& handlers, Registry& registry,
-                   std::size_t mostUnwrittenBytes)
-        : context_(context),
+                   std::size_t mostUnwrittenBytes, InFlight& inFlight)
+        : Tracked(inFlight),
+          inFlight_(inFlight),
+          context_(context),
           socket_(std::move(socket)),
           handlers_(handlers),
           registry_(registry),
@@ -213,16 +281,16 @@ public:
         if (!error) remoteAddress_ = remote.address().to_string();
     }
 
+    ~HttpConnection() override { RemoveBodyFile(); }
+
     void Read() {
         Expect(HeaderTime);
-        parser_.emplace().body_limit(MaxRequestBodySize);
-        http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+        // What a body may hold is for its place to say.
+        head_.emplace().body_limit(boost::none);
+        http::async_read_header(socket_, buffer_, *head_, [self = shared_from_this()](ErrorCode error, std::size_t) {
             if (error) return;
             self->Rise(Standing::Requesting);
-            // No client sends a body in chunks, and each chunk costs far more to read than its bytes.
-            if (self->parser_->chunked())
-                return self->Write({.Status = HttpStatus::LengthRequired}, self->parser_->get());
-            self->ReadBody();
+            self->Place();
         });
     }
 
@@ -232,21 +300,67 @@ public:
     }
 
 private:
-    /// A body may take long on a slow line, but must not stop coming.
-    void ReadBody() {
-        if (parser_->is_done()) return Serve(parser_->get());
-        Expect(BodyTime);
-        http::async_read_some(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
-            if (!error) self->ReadBody();
-        });
+    /// Sends the body to memory or to a file, as the handlers say, once its headers show that it may come.
+    void Place() {
+        // No client sends a body in chunks, and each chunk costs far more to read than its bytes.
+        if (head_->chunked()) return Write({.Status = HttpStatus::LengthRequired}, head_->get());
+        BodyPlace place;
+        try {
+            if (handlers_.Place) place = handlers_.Place(Translate(head_->get(), remoteAddress_));
+        } catch (const std::exception&) {
+            return Write({.Status = HttpStatus::Failed}, head_->get());
+        }
+        if (head_->content_length().value_or(0) > place.MostSize)
+            return Write({.Status = HttpStatus::TooLarge}, head_->get());
+        bodyLength_ = head_->content_length().value_or(0);
+        if (place.File.empty() || bodyLength_ == 0) {
+            auto& parser = inMemory_.emplace(std::move(*head_));
+            head_.reset();
+            parser.body_limit(place.MostSize);
+            return ReadBody(parser);
+        }
+        auto& parser = inFile_.emplace(std::move(*head_));
+        head_.reset();
+        parser.body_limit(place.MostSize);
+        ErrorCode error;
+        bodyFile_ = place.File;
+        parser.get().body().open(bodyFile_.c_str(), boost::beast::file_mode::write, error);
+        if (error) {
+            bodyFile_.clear();
+            return Write({.Status = HttpStatus::Failed}, parser.get());
+        }
+        ReadBody(parser);
     }
 
-    void Serve(RawRequest& raw) {
+    /// A body may take long on a slow line, but must not stop coming.
+    template <class Parser>
+    void ReadBody(Parser& parser) {
+        if (parser.is_done()) {
+            Coming.Hold(0);
+            return Serve(parser.get());
+        }
+        Coming.Hold(bodyLength_ - parser.content_length_remaining().value_or(0));
+        Expect(BodyTime);
+        http::async_read_some(socket_, buffer_, parser,
+                              [self = shared_from_this(), &parser](ErrorCode error, std::size_t) {
+                                  if (!error) self->ReadBody(parser);
+                              });
+    }
+
+    template <class Body>
+    void Serve(http::request<Body>& raw) {
         try {
-            const auto request = Translate(raw, remoteAddress_);
+            auto request = Translate(raw, remoteAddress_);
+            if constexpr (std::is_same_v<Body, http::file_body>) {
+                raw.body().close();
+                request.BodyFile = bodyFile_;
+            } else {
+                request.Body = boost::beast::buffers_to_string(raw.body().data());
+                raw.body().clear();
+            }
             if (!websocket::is_upgrade(raw)) return Write(handlers_.Answer(request), raw);
 
-            const auto connection = std::make_shared<WebSocketConnection>(context_, mostUnwrittenBytes_);
+            const auto connection = std::make_shared<WebSocketConnection>(context_, mostUnwrittenBytes_, inFlight_);
             auto listener = handlers_.Upgrade(request, connection);
             if (!listener) return Write({.Status = HttpStatus::Unauthorized}, raw);
             connection->Accept(std::move(socket_), raw, std::move(listener));
@@ -256,7 +370,16 @@ private:
         }
     }
 
-    void Write(HttpResponse answer, const RawRequest& request) {
+    void RemoveBodyFile() {
+        if (bodyFile_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove(bodyFile_, ignored);
+        bodyFile_.clear();
+    }
+
+    template <class Request>
+    void Write(HttpResponse answer, const Request& request) {
+        RemoveBodyFile();
         if (!answer.File.empty()) {
             http::response<http::file_body> response;
             ErrorCode error;
@@ -275,8 +398,8 @@ private:
               std::move(answer), request);
     }
 
-    template <class Body>
-    void Write(http::response<Body> response, const HttpResponse& answer, const RawRequest& request) {
+    template <class Body, class Request>
+    void Write(http::response<Body> response, const HttpResponse& answer, const Request& request) {
         response.result(static_cast<http::status>(answer.Status));
         response.version(request.version());
         if (!answer.ContentType.empty()) response.set(http::field::content_type, answer.ContentType);
@@ -293,6 +416,8 @@ private:
             const bool keepAlive = answer_->keep_alive();
             answer_.reset();
             body_.reset();
+            inMemory_.reset();
+            inFile_.reset();
             if (keepAlive) Read();
             return;
         }
@@ -307,6 +432,7 @@ private:
         });
     }
 
+    InFlight& inFlight_;
     asio::io_context& context_;
     Tcp::socket socket_;
     const WebHandlers& handlers_;
@@ -314,19 +440,46 @@ private:
     const std::size_t mostUnwrittenBytes_;
     std::string remoteAddress_;
     boost::beast::flat_buffer buffer_;
-    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::request_parser<http::empty_body>> head_;
+    std::optional<http::request_parser<MemoryBody>> inMemory_;
+    std::optional<http::request_parser<http::file_body>> inFile_;
+    std::uint64_t bodyLength_ = 0;
+    std::filesystem::path bodyFile_;  // removed once the request has been answered
     std::optional<http::message_generator> answer_;
     std::shared_ptr<const std::string> body_;  // what a shared body's answer points into
 };
 
+void InFlight::Enforce() {
+    while (bytes_ > most_) {
+        std::shared_ptr<Tracked> longest;
+        for (const auto& entry : connections_) {
+            const auto connection = entry.lock();
+            if (connection && connection->Coming.Held() > 0 &&
+                (!longest || connection->Coming.Since() < longest->Coming.Since()))
+                longest = connection;
+        }
+        if (!longest) return;
+        longest->Coming.Stop();
+        longest->Shut();
+    }
+}
+
 }  // namespace
+
+std::size_t HttpRequest::BodySize() const {
+    std::error_code error;
+    const auto size = BodyFile.empty() ? Body.size() : std::filesystem::file_size(BodyFile, error);
+    return error ? 0 : static_cast<std::size_t>(size);
+}
 
 class WebServer::Listener {
 public:
-    Listener(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections, std::size_t mostUnwrittenBytes)
+    Listener(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections, std::size_t mostUnwrittenBytes,
+             std::size_t mostBytesInFlight)
         : handlers_(std::move(handlers)),
           mostConnections_(mostConnections),
           mostUnwrittenBytes_(mostUnwrittenBytes),
+          inFlight_(mostBytesInFlight, connections_),
           acceptor_(context_, {asio::ip::address_v4::loopback(), port}) {
         KeepFromChildren(acceptor_);
         Accept();
@@ -361,7 +514,7 @@ private:
             Sweep();
             if (connections_.size() >= mostConnections_) ShutIdlest(Tracked::Standing::ChannelInUse);
             const auto connection = std::make_shared<HttpConnection>(context_, std::move(socket), handlers_,
-                                                                     connections_, mostUnwrittenBytes_);
+                                                                     connections_, mostUnwrittenBytes_, inFlight_);
             connections_.push_back(connection);
             connection->Read();
             Accept();
@@ -396,19 +549,22 @@ private:
     WebHandlers handlers_;
     const std::size_t mostConnections_;
     const std::size_t mostUnwrittenBytes_;
+    Registry connections_;  // the HTTP connections and the WebSockets, both
+    // Declared before the context, which holds the connections that count in it.
+    InFlight inFlight_;
     asio::io_context context_{1};
     /// While the accepts wait out a pause, the context may have no work at all; it must not stop for that, or it would
     /// never run the next accept.
     asio::executor_work_guard<asio::io_context::executor_type> keepRunning_{context_.get_executor()};
     Tcp::acceptor acceptor_;
-    Registry connections_;  // the HTTP connections and the WebSockets, both
     bool isAccepting_ = false;
     TimeSpan nextAccept_;
 };
 
 WebServer::WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections,
-                     std::size_t mostUnwrittenBytes) try
-    : listener_(std::make_unique<Listener>(port, std::move(handlers), mostConnections, mostUnwrittenBytes)) {
+                     std::size_t mostUnwrittenBytes, std::size_t mostBytesInFlight) try
+    : listener_(std::make_unique<Listener>(port, std::move(handlers), mostConnections, mostUnwrittenBytes,
+                                           mostBytesInFlight)) {
 } catch (const boost::system::system_error& failure) {
     throw IOException(fmt::format("Cannot listen on port {}: {}.", port, failure.code().message()));
 }

@@ -19,13 +19,16 @@ struct HttpRequest {
     std::string Path;  ///< Unescaped, without the leading slash.
     Fields Query;
     Fields Headers;
+    /// The body, unless it has gone to `BodyFile` as it came.
     std::string Body;
+    std::filesystem::path BodyFile;
     /// The peer's IP address, such as "127.0.0.1".
     std::string RemoteAddress;
 
     // Each is empty when there is none.
     std::string Parameter(std::string_view name) const { return Find(Query, name); }
     std::string Header(std::string_view name) const { return Find(Headers, name); }
+    std::size_t BodySize() const;
 
 private:
     static std::string Find(const Fields& fields, std::string_view name) {
@@ -36,6 +39,16 @@ private:
 
 /// The most that the body of a request may hold: enough for the largest, a problem report with the client's logs.
 inline constexpr std::size_t MaxRequestBodySize = 12 << 20;
+/// What the body of any other request holds, unless its handlers say otherwise.
+inline constexpr std::size_t SmallRequestBodySize = 64 << 10;
+
+/// Where a request's body goes as it comes, and how large it may be: a larger one is refused at its headers. A body
+/// in memory grows only with what has come, and one in a file is written there as it comes; the server removes the
+/// file once it has answered.
+struct BodyPlace {
+    std::size_t MostSize = SmallRequestBodySize;
+    std::filesystem::path File;
+};
 
 enum class HttpStatus {
     Ok = 200,
@@ -86,6 +99,8 @@ using FrameListener = std::function<void(ByteView frame, bool isText)>;
 
 struct WebHandlers {
     std::function<HttpResponse(const HttpRequest&)> Answer;
+    /// Places the body of a request by its headers; with none, every body is small and in memory.
+    std::function<BodyPlace(const HttpRequest& head)> Place;
     /// Gives no listener to refuse the WebSocket.
     std::function<FrameListener(const HttpRequest&, std::weak_ptr<IWebSocket>)> Upgrade;
 };
@@ -96,11 +111,13 @@ struct WebHandlers {
 /// nothing for 60 s is closed, as is one that holds more than `mostUnwrittenBytes` that its peer has not taken. Past
 /// `mostConnections`, connections make way for new ones: first those that have sent nothing, then those that have
 /// asked for something, then channels that have only been kept alive, and channels in use last; of each, the idlest
-/// first.
+/// first. What has come of the bodies and WebSocket messages that have not yet come whole, in memory or in a file, is
+/// at most `mostBytesInFlight` for all connections together: past it, the connections whose messages have been coming
+/// the longest are closed.
 class WebServer {
 public:
     WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections = 256,
-              std::size_t mostUnwrittenBytes = 16 << 20);
+              std::size_t mostUnwrittenBytes = 16 << 20, std::size_t mostBytesInFlight = 64 << 20);
     ~WebServer();
 
     std::uint16_t Port() const;

@@ -17,6 +17,7 @@
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/server_api/profile_messages.h"
 #include "standin/storage/issue_reports.h"
+#include "standin/web/transports.h"
 #include "tests/standin/loopback_socket.h"
 #include "tests/standin/raw_channel.h"
 #include "tests/standin/standin_fixture.h"
@@ -27,9 +28,14 @@ namespace {
 
 using HostilePeer = StandinFixture;
 
+/// Whether the server has yet to close it, once what it has sent has been read.
 bool IsOpen(const LoopbackSocket& socket) {
-    std::string ignored;
-    return socket.Receive(ignored);
+    std::string received;
+    for (std::size_t size = 1; received.size() != size;) {
+        size = received.size();
+        if (!socket.Receive(received)) return false;
+    }
+    return true;
 }
 
 /// Follows whether a device's channel is up, for as long as it lives.
@@ -371,6 +377,115 @@ TEST_F(HostilePeer, AnswersThatThePeerDoesNotTakeHoldLittle) {
     EXPECT_EQ(Await(http.DownloadAsStream(server_->ContentAddress() + "bundle")).Body.size(), 8 * MiB);
     EXPECT_EQ(Await(http.DownloadAsStream(server_->Address() + "api/gameparameters/gamedata")).Body.size(),
               SmallGameJson().size() + 4 * MiB);
+}
+
+/// The peer found that 240 request bodies, each trickled a byte every 10 s, held 2.9 GB, and 240 WebSocket messages of
+/// one token 2.4 GB: each took the room that its length claimed at once. A message holds only what has come of it, a
+/// report goes to a file as it comes, any other body is small, and past a budget of all that is coming the connections
+/// whose messages have been coming the longest are closed, so that a player's message still comes.
+TEST_F(HostilePeer, MessagesThatStopHalfwayHoldOnlyWhatHasCome) {
+    constexpr std::size_t MiB = 1 << 20;
+    options_.MostBytesInFlight = 8 * MiB;
+    auto& player = NewPlayer();
+    ConnectionWatch watch(player);
+    const auto port = server_->Port();
+    std::vector<std::string> tokens;  // each account has a few sessions
+    for (int account = 0; account < 4; ++account) {
+        auto& device = NewDevice(port);
+        Register(device);
+        tokens.push_back(device.Session->AuthToken);
+    }
+    const auto before = HeapInUse();
+    const auto held = [&] { return HeapInUse() - std::min(before, HeapInUse()); };
+
+    // Bodies and a message that claim their largest and trickle.
+    std::vector<LoopbackSocket> bodies;
+    std::vector<std::unique_ptr<RawChannel>> channels;
+    for (int count = 0; count < 16; ++count) {
+        for (const auto& [path, size] :
+             {std::pair{"api/issuereport?reporter=a@box&type=Bug", standin::MaxRequestBodySize},
+              std::pair{"push", api::MaxFrameSize}}) {
+            bodies.push_back(LoopbackSocket::Connect(port));
+            bodies.back().Send(
+                fmt::format("POST /{} HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/mixed; boundary=b\r\n"
+                            "Content-Length: {}\r\n\r\n--b",
+                            path, size));
+        }
+        channels.push_back(
+            std::make_unique<RawChannel>(port, tokens[count % tokens.size()], Guid::NewGuid().ToString("N")));
+        channels.back()->SendBytes(RawChannel::FrameHeader(api::MaxFrameSize) + "xyz");
+    }
+    for (int step = 0; step < 20; ++step) {
+        for (auto& channel : channels) channel->Pump();
+        Step();
+    }
+    const auto trickled = held();
+    EXPECT_LT(trickled, 8 * MiB) << "held for 32 bodies and 16 messages that claim 10 to 12 MiB each";
+    EXPECT_EQ(std::ranges::count_if(bodies, IsOpen), 32) << "they may yet come";
+
+    // Messages that come in earnest and never end take the budget of all, and the oldest make way.
+    const std::string piece(MiB, 'x');
+    for (auto& channel : channels) {
+        for (int count = 0; count < 2; ++count) channel->SendBytes(piece);
+        for (int step = 0; step < 10 && !channel->HasSentAll() && channel->Pump(); ++step) Step();
+    }
+    for (int step = 0; step < 20; ++step) {
+        for (auto& channel : channels) channel->Pump();
+        Step();
+    }
+    const auto coming = held();
+    const auto open = std::ranges::count_if(channels, [](const auto& channel) { return channel->Pump(); });
+    RecordProperty("Held",
+                   fmt::format("{} bytes trickled, {} bytes coming, {} of 16 still open", trickled, coming, open));
+    EXPECT_LT(coming, 16 * MiB) << "held for 16 messages of 2 MiB that never end";
+    EXPECT_LT(open, 16);
+    EXPECT_FALSE(channels.front()->Pump()) << "the oldest has made way";
+
+    // The player's report comes beside them, the oldest of theirs making way, and the player plays on.
+    IssueAttachment logs;
+    logs.Headers.Add("Content-Disposition", "attachment; name=\"memorylogs.log\"");
+    logs.Content = Bytes(3 * MiB, 'l');
+    EXPECT_EQ(FailureIn(player.Rest->SendIssueReport("player@box", "Bug", "Broken.", {logs})), "");
+    Await(player.City->RequestBattleRoom());
+    const auto reports = std::filesystem::directory_iterator(options_.DataFolder / "issues");
+    EXPECT_EQ(std::filesystem::file_size(reports->path() / "attachment-1"), 3 * MiB);
+    EXPECT_TRUE(std::filesystem::is_empty(options_.DataFolder / "incoming")) << "the report's body has gone";
+    EXPECT_TRUE(watch.IsConnected);
+}
+
+/// Any body but a report's or a poll's is small, and one that claims more is refused at its headers.
+TEST_F(HostilePeer, ALargeBodyIsRefusedAtItsHeaders) {
+    StartServer();
+    const auto socket = LoopbackSocket::Connect(server_->Port());
+    socket.Send(fmt::format("PUT /api/account?keyId=k HTTP/1.1\r\nHost: x\r\nContent-Length: {}\r\n\r\n",
+                            standin::SmallRequestBodySize + 1));
+    std::string answer;
+    for (int step = 0; step < 100 && socket.Receive(answer) && answer.empty(); ++step) Step();
+    EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 413"));
+    EXPECT_TRUE(server_->AccountIds().empty());
+}
+
+/// The limits of a session hold only once a WebSocket has opened its channel: one token had 240 WebSockets, each with
+/// a message on the way, before any did. A token has a few that have opened none, and past them the oldest is closed;
+/// its channels that are open stay.
+TEST_F(HostilePeer, ATokenHasAFewWebSocketsThatHaveOpenedNoChannel) {
+    auto& player = NewPlayer();
+    ConnectionWatch watch(player);
+    std::vector<LoopbackSocket> waiting;
+    for (int count = 0; count < 12; ++count) {
+        waiting.push_back(LoopbackSocket::Connect(server_->Port()));
+        waiting.back().Send(
+            fmt::format("GET /ws/?authToken={} HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                        "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\nSec-WebSocket-Version: 13\r\n\r\n",
+                        EscapeUriData(player.Session->AuthToken)));
+        for (int step = 0; step < 3; ++step) Step();
+    }
+    for (int step = 0; step < 10; ++step) Step();
+    const auto open = std::ranges::count_if(waiting, IsOpen);
+    EXPECT_EQ(open, static_cast<std::ptrdiff_t>(standin::Transports::MostUnconnectedOfToken));
+    EXPECT_TRUE(IsOpen(waiting.back())) << "the newest stays";
+    EXPECT_TRUE(watch.IsConnected);
+    Await(player.City->RequestBattleRoom());
 }
 
 /// Whatever its users send, a WebSocket holds no more than its bound for a peer that does not read: past it, the

@@ -56,13 +56,22 @@ public:
 
     /// A binary frame of the client's, or a text frame, with a mask of zeros.
     void SendFrame(ByteView payload, bool isText = false) {
-        const auto size = payload.size();
+        SendBytes(FrameHeader(payload.size(), isText) + std::string(payload.AsText()));
+    }
+
+    /// What goes before a payload of `size` bytes.
+    static std::string FrameHeader(std::size_t size, bool isText = false) {
         std::string header{isText ? '\x81' : '\x82'};
         // The length in its shortest form, as the protocol wants it.
         const int width = size < 126 ? 0 : size <= 0xffff ? 2 : 8;
         header += static_cast<char>(0x80 | (width == 0 ? size : width == 2 ? 126 : 127));
         for (int shift = 8 * width - 8; shift >= 0; shift -= 8) header += static_cast<char>(size >> shift);
-        frames_ += header + std::string(4, '\0') + std::string(payload.AsText());
+        return header + std::string(4, '\0');
+    }
+
+    /// Bytes as they stand, such as the start of a frame that never ends.
+    void SendBytes(std::string_view bytes) {
+        frames_ += bytes;
         Pump();
     }
 
