@@ -30,6 +30,14 @@ struct Server::Parts {
         // What was coming when the process ended is lost.
         std::error_code ignored;
         std::filesystem::remove_all(IncomingFolder(), ignored);
+        // What the cut log held cannot be had again, and the database is whole as it was before it: the players
+        // keep all but their last moves, which a refusal to start would not give them back.
+        if (const auto& lost = Storage.LostLog()) {
+            Log.Error(fmt::format(
+                "The database's log was cut short while the server was stopped: it holds {} pages of the {} that it "
+                "held. What was stored last is lost, and the server goes on with what it held before.",
+                lost->Found, lost->Stored));
+        }
         Services.Add(*Data);
         Services.Add<ILogManager>(*Options.Logs);
         Battles.Restore();
@@ -101,6 +109,7 @@ void Server::Step(TimeSpan longestWait) {
     parts_->Sessions.Tick();
     parts_->Players.Tick();
     parts_->Web.Poll();
+    parts_->Storage.CheckpointWhenIdle();
     if (parts_->SinceGiveBack.Elapsed() >= GiveBackPeriod) {
         parts_->SinceGiveBack.Restart();
         GiveBackFreeMemory();

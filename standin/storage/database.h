@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/bytes.h"
 #include "base/function_ref.h"
+#include "base/time_span.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +42,11 @@ private:
 };
 
 /// One SQLite file, which nobody else can open meanwhile. Every failure is an `IOException`.
+///
+/// What it stores goes first to its write-ahead log, which SQLite reads only as far as it is whole: a log cut short
+/// would take what it held with it without a word. So beside the log, a small file says how many pages the log held
+/// after each store, and a database whose log holds fewer when it opens tells so in `LostLog`. The log is emptied into
+/// the database whenever nothing has been stored for a while, so that it holds little.
 class Database {
 public:
     /// Only a literal can be SQL, so values reach a statement as its parameters and in no other way.
@@ -48,7 +55,24 @@ public:
         const char* Source;
     };
 
+    /// The pages of the log that were there when the database was last used, and those that it held at its opening.
+    struct LogShortfall {
+        std::int64_t Stored = 0;
+        std::int64_t Found = 0;
+    };
+    /// After this long without a store, the log is emptied into the database.
+    static constexpr TimeSpan IdleTime = TimeSpan::FromSeconds(1);
+
     Database(const std::filesystem::path& file, Sql schema);
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    /// Set when the log was found shorter at the opening than when it was last used: what was stored last is lost,
+    /// and the database holds what it held before that.
+    const std::optional<LogShortfall>& LostLog() const { return lostLog_; }
+    /// Empties the log into the database if nothing has been stored for `IdleTime`.
+    void CheckpointWhenIdle();
 
     template <class... Values>
     Rows Query(Sql sql, const Values&... values) {
@@ -74,8 +98,16 @@ private:
     };
 
     void RunScript(Sql script);
+    /// Notes how many pages the log holds now.
+    void MarkLog(std::int64_t pages);
+    static int OnLogWritten(void* self, sqlite3* connection, const char* name, int pages);
 
     std::unique_ptr<sqlite3, Close> connection_;
+    std::filesystem::path logFile_;
+    int markFile_ = -1;
+    std::int64_t logPages_ = 0;
+    TimeSpan lastStored_;
+    std::optional<LogShortfall> lostLog_;
 };
 
 }  // namespace scorvex::standin

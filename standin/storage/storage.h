@@ -55,6 +55,8 @@ public:
 
     void Transact(FunctionRef<void()> work) { database_.Transact(work); }
     void TransactLightly(FunctionRef<void()> work) { database_.TransactLightly(work); }
+    const std::optional<Database::LogShortfall>& LostLog() const { return database_.LostLog(); }
+    void CheckpointWhenIdle() { database_.CheckpointWhenIdle(); }
 
     // Accounts. Asking for one that does not exist is a `KeyNotFoundException`.
     void AddAccount(const std::string& accountId);

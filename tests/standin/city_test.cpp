@@ -157,6 +157,55 @@ TEST_F(StandinCity, GrantsEachPromoCodeAndEachTransactionOnce) {
     EXPECT_EQ(device.Quantity("RealMoney"), gold + 5);
 }
 
+/// With the database's log cut to half between two runs, the server kept 95 of 200 confirmed purchases without a word:
+/// the log had held them all since its start. The log goes into the database once the server has been idle for a
+/// moment, and one found shorter than it was is told of; the server goes on with what it holds, since what the cut
+/// took cannot be had again.
+TEST_F(StandinCity, ALogCutShortBetweenRunsIsToldOfAndTakesNothingOnceTheServerHasBeenIdle) {
+    auto& device = NewPlayer();
+    const auto token = device.Session->AuthToken;
+    int bought = 0;
+    const auto buy = [&](int count) {
+        for (; count > 0; --count) {
+            const auto reply = Purchase(token, fmt::format("productId=GemPack&transactionId={}", ++bought));
+            ASSERT_TRUE(reply.Result && reply.Result->Success) << OrEmpty(reply.Message);
+        }
+    };
+    std::uintmax_t logSize = 0;
+    // A new server on what a crash leaves of the folder, with the log cut to half.
+    const auto crashAndCut = [&] {
+        const auto copy = folder_ / fmt::format("crashed-after-{}", bought);
+        std::filesystem::copy(options_.DataFolder, copy, std::filesystem::copy_options::recursive);
+        const auto log = copy / "standin.sqlite-wal";
+        logSize = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
+        if (logSize > 0) std::filesystem::resize_file(log, logSize / 2);
+        options_.DataFolder = copy;
+        StartServer();
+    };
+    // A purchase that was kept is not granted again.
+    const auto kept = [&] {
+        int count = 0;
+        for (int id = 1; id <= bought; ++id)
+            count += !Purchase(token, fmt::format("productId=GemPack&transactionId={}", id)).Result->Success;
+        return count;
+    };
+
+    Pass(TimeSpan::FromSeconds(2));
+    buy(30);
+    Pass(TimeSpan::FromSeconds(2));
+    crashAndCut();
+    EXPECT_EQ(logSize, 0u) << "the log still holds what was stored before the pause";
+    EXPECT_EQ(kept(), 30);
+    EXPECT_THAT(ServerErrors(), IsEmpty());
+
+    buy(30);
+    crashAndCut();
+    RecordProperty("LogSize", std::to_string(logSize));
+    EXPECT_THAT(ServerErrors(),
+                ElementsAre(HasSubstr("The database's log was cut short while the server was stopped")));
+    EXPECT_THAT(kept(), testing::AllOf(testing::Ge(30), testing::Lt(60)));
+}
+
 TEST_F(StandinCity, RanksASeasonAndPaysForItsEnd) {
     auto& second = NewPlayer();
     auto& first = NewPlayer();
