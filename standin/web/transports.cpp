@@ -175,6 +175,7 @@ private:
 
 FrameListener Transports::Listen(const std::string& accountId, const std::string& authToken,
                                  std::weak_ptr<IWebSocket> socket) {
+    if (const auto open = socket.lock()) open->SetOwner(accountId);
     auto unconnected = std::make_shared<Unconnected>(*this, authToken, socket);
     return Conversation(*this, accountId, std::move(unconnected), std::move(socket));
 }

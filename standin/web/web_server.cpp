@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <list>
+#include <map>
+#include <tuple>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -112,6 +114,9 @@ public:
     Holding Coming;
 
     Standing Rank() const { return rank_; }
+    /// Empty for a connection that is not a channel.
+    const std::string& Owner() const { return owner_; }
+    void Own(std::string owner) { owner_ = std::move(owner); }
     void Rise(Standing rank) { rank_ = std::max(rank_, rank); }
 
     TimeSpan Deadline() const { return deadline_; }
@@ -131,6 +136,7 @@ private:
     TimeSpan since_;
     TimeSpan deadline_ = TimeSpan::MaxValue;
     Standing rank_ = Standing::Silent;
+    std::string owner_;
 };
 
 template <class Body>
@@ -210,6 +216,8 @@ public:
         Rise(Standing::ChannelInUse);
         Touch();
     }
+
+    void SetOwner(std::string owner) override { Own(std::move(owner)); }
 
 private:
     /// A message comes a piece at a time, so that its room grows only with what has come.
@@ -531,18 +539,29 @@ private:
         });
     }
 
-    /// Closes the connection of the lowest standing, and of those the idlest, if it stands no higher than `highest`.
+    /// Closes the connection of the lowest standing, if it stands no higher than `highest`: of those, the idlest, but
+    /// of channels the idlest of the owner that has the most, so that many channels of one peer, however busy, make
+    /// way before a player's one.
     bool ShutIdlest(Tracked::Standing highest) {
-        const auto idlest = std::ranges::min_element(connections_, {}, [](const std::weak_ptr<Tracked>& entry) {
-            const auto connection = entry.lock();
-            return connection ? std::pair(connection->Rank(), connection->Since())
-                              : std::pair(Tracked::Standing::Silent, TimeSpan::MinValue);
-        });
-        if (idlest == connections_.end()) return false;
-        const auto connection = idlest->lock();
-        if (connection && connection->Rank() > highest) return false;
-        if (connection) connection->Shut();
-        connections_.erase(idlest);
+        std::erase_if(connections_, [](const std::weak_ptr<Tracked>& entry) { return entry.expired(); });
+        std::vector<std::shared_ptr<Tracked>> live;
+        for (const auto& entry : connections_) live.push_back(entry.lock());
+        if (live.empty()) return false;
+        const auto lowest = std::ranges::min(live, {}, &Tracked::Rank)->Rank();
+        if (lowest > highest) return false;
+        std::map<std::string_view, std::size_t> owned;
+        if (lowest >= Tracked::Standing::Channel) {
+            for (const auto& connection : live) {
+                if (connection->Rank() == lowest) ++owned[connection->Owner()];
+            }
+        }
+        const auto rank = [&](const std::shared_ptr<Tracked>& connection) {
+            const auto count = owned.empty() ? 0 : owned[connection->Owner()];
+            return std::tuple(connection->Rank(), ~count, connection->Since());
+        };
+        const auto idlest = std::ranges::min(live, {}, rank);
+        idlest->Shut();
+        std::erase_if(connections_, [&](const std::weak_ptr<Tracked>& entry) { return entry.lock() == idlest; });
         return true;
     }
 

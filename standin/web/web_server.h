@@ -88,6 +88,9 @@ public:
     /// The peer has sent a message of substance, not only kept the connection alive. Past the cap of connections, a
     /// channel that has carried one makes way only after those that have not, and is as idle as its last such message.
     virtual void MarkInUse() = 0;
+    /// Whose channel it is, such as an account's id. Past the cap of connections, of channels that stand alike, those
+    /// of the owner with the most make way first.
+    virtual void SetOwner(std::string owner) = 0;
     /// Ends the connection once what is queued has gone out. Nothing more is received.
     virtual void Close() = 0;
     /// Ends it at once.
@@ -111,9 +114,9 @@ struct WebHandlers {
 /// nothing for 60 s is closed, as is one that holds more than `mostUnwrittenBytes` that its peer has not taken. Past
 /// `mostConnections`, connections make way for new ones: first those that have sent nothing, then those that have
 /// asked for something, then channels that have only been kept alive, and channels in use last; of each, the idlest
-/// first. What has come of the bodies and WebSocket messages that have not yet come whole, in memory or in a file, is
-/// at most `mostBytesInFlight` for all connections together: past it, the connections whose messages have been coming
-/// the longest are closed.
+/// first, but of channels those of the owner that has the most. What has come of the bodies and WebSocket messages that
+/// have not yet come whole, in memory or in a file, is at most `mostBytesInFlight` for all connections together: past
+/// it, the connections whose messages have been coming the longest are closed.
 class WebServer {
 public:
     WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections = 256,

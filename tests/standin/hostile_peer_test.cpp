@@ -205,6 +205,56 @@ TEST_F(HostilePeer, APlayerWhoPlaysKeepsItsChannelAgainstChannelsThatOnlyPing) {
     Await(player.City->RequestBattleRoom());
 }
 
+/// A peer whose channels each asked for a room's status every 100 ms kept them all fresher than a player's, whose own
+/// channel went first past the cap: a player idle in the city or making a move a second was connected 17% of the
+/// time. Of channels in use, those of the account with the most make way first.
+TEST_F(HostilePeer, APlayerKeepsItsChannelAgainstAnAccountWhoseManyChannelsAskForLittle) {
+    options_.MostConnections = 32;
+    const struct {
+        const char* Name;
+        int MovePeriod;  // in steps of 100 ms, 0 for none
+    } players[] = {{"a player idle in the city", 0}, {"a player making a move a second", 10}};
+    frameTime_ = TimeSpan::FromMilliseconds(100);
+    for (const auto& kind : players) {
+        SCOPED_TRACE(kind.Name);
+        auto& player = NewPlayer();
+        ConnectionWatch watch(player);
+        std::vector<std::string> tokens;
+        for (int account = 0; account < 5; ++account) {
+            auto& device = NewDevice(server_->Port());
+            Register(device);
+            tokens.push_back(device.Session->AuthToken);
+        }
+        std::vector<std::unique_ptr<RawChannel>> askers(35);  // seven for each account
+        std::vector<std::int32_t> asked(askers.size());
+        int connected = 0, reopened = 0;
+        constexpr int steps = 300;
+        for (int step = 0; step < steps; ++step) {
+            for (std::size_t index = 0; index < askers.size(); ++index) {
+                auto& asker = askers[index];
+                if (!asker || !asker->Pump()) {
+                    reopened += asker != nullptr;
+                    asker = std::make_unique<RawChannel>(server_->Port(), tokens[index % tokens.size()],
+                                                         Guid::NewGuid().ToString("N"));
+                    asked[index] = 0;
+                }
+                asker->Send({.Number = ++asked[index],
+                             .Destination = "Rooms",
+                             .Type = api::MessageType::Request,
+                             .Content = AnyRecord(api::RoomStatusRequest{.RoomId = "Matchmaker"})});
+            }
+            if (kind.MovePeriod > 0 && step % kind.MovePeriod == 0) player.Session->GetAccount();
+            Step();
+            connected += watch.IsConnected;
+        }
+        RecordProperty(fmt::format("ConnectedSteps {}", kind.Name),
+                       fmt::format("{} of {}, {} channels opened again", connected, steps, reopened));
+        EXPECT_GT(reopened, 20) << "the askers' channels have made way";
+        EXPECT_GT(connected, steps * 95 / 100) << "steps of " << steps << " connected";
+        Await(player.City->RequestBattleRoom());
+    }
+}
+
 /// Seconds of this thread's processor time.
 double ThreadSeconds() {
     rusage usage{};

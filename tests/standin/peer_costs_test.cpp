@@ -543,6 +543,7 @@ public:
     }
     std::uint64_t Written() const override { return WrittenFrames; }
     void MarkInUse() override {}
+    void SetOwner(std::string) override {}
     void Close() override {}
     void Abort() override {}
 
