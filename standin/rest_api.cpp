@@ -117,7 +117,9 @@ HttpResponse RestApi::Route(const HttpRequest& request) {
     if (call == "POST api/store/purchase") return Reply(GrantPurchase(request));
     if (call == "POST api/issuereport") {
         // For a letter to support, the client looks for "True" in the id to learn that it has gone out.
-        reportQuota_.Spend(request);
+        // A report with a token that has expired still has its use, unsigned.
+        const auto signer = realm_.Storage.FindToken(request.Header("X-Auth-Token"));
+        reportQuota_.Spend(request, signer ? signer->AccountId : std::string());
         const auto id = SaveIssueReport(options_.DataFolder / "issues", request);
         return Reply(
             api::ReportIssueResponse{.IssueId = request.Parameter("type") == "SupportEmail" ? id + "-True" : id});

@@ -91,25 +91,28 @@ std::string SaveIssueReport(const std::filesystem::path& reportsFolder, const Ht
     return id;
 }
 
-void IssueReportQuota::Spend(const HttpRequest& report) {
+void IssueReportQuota::Spend(const HttpRequest& report, const std::string& signer) {
     Expire();
     const auto reporter = report.Parameter("reporter");
-    const auto accountName = std::string_view(reporter).substr(0, reporter.find('@'));
+    // A signed report's account cannot be named by another's; a reporter's name is only a name.
+    const auto account = signer.empty() ? "@" + reporter.substr(0, reporter.find('@')) : signer;
     const auto size = report.BodySize();
     const auto isFull = [&](const Usage& usage, std::size_t most, std::size_t mostBytes) {
         return usage.Reports >= most || usage.Bytes + size > mostBytes;
     };
-    if (isFull(Find(accounts_, accountName), MostOfAccount, MostBytesOfAccount)) {
+    if (isFull(Find(accounts_, account), MostOfAccount, MostBytesOfAccount)) {
         throw RefusalException("The account has sent too many reports. Try again in an hour.");
     }
-    if (isFull(Find(addresses_, report.RemoteAddress), MostOfAddress, MostBytesOfAddress)) {
+    if (signer.empty() && isFull(Find(addresses_, report.RemoteAddress), MostOfAddress, MostBytesOfAddress)) {
         throw RefusalException("This address has sent too many reports. Try again in an hour.");
     }
-    if (isFull(all_, MostOfAll, MostBytesOfAll)) {
+    if (isFull(signer.empty() ? all_ : allSigned_, MostOfAll, MostBytesOfAll)) {
         throw RefusalException("The server has taken too many reports. Try again in an hour.");
     }
-    auto& taken = taken_.emplace_back(Clock::Monotonic(), std::string(accountName), report.RemoteAddress, size);
-    for (auto* usage : {&accounts_[taken.Account], &addresses_[taken.Address], &all_}) {
+    auto& taken = taken_.emplace_back(Clock::Monotonic(), account, report.RemoteAddress, size, !signer.empty());
+    std::vector<Usage*> usages{&accounts_[taken.Account], signer.empty() ? &all_ : &allSigned_};
+    if (signer.empty()) usages.push_back(&addresses_[taken.Address]);
+    for (auto* usage : usages) {
         ++usage->Reports;
         usage->Bytes += size;
     }
@@ -126,9 +129,10 @@ void IssueReportQuota::Expire() {
     for (; !taken_.empty() && now - taken_.front().Time >= Period; taken_.pop_front()) {
         const auto& old = taken_.front();
         giveBack(accounts_, old.Account, old.Bytes);
-        giveBack(addresses_, old.Address, old.Bytes);
-        --all_.Reports;
-        all_.Bytes -= old.Bytes;
+        auto& all = old.IsSigned ? allSigned_ : all_;
+        if (!old.IsSigned) giveBack(addresses_, old.Address, old.Bytes);
+        --all.Reports;
+        all.Bytes -= old.Bytes;
     }
 }
 

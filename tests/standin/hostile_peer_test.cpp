@@ -731,6 +731,36 @@ TEST_F(HostilePeer, ReportsFromAFewAddressesLeaveRoomForEveryoneElse) {
     EXPECT_EQ(FailureIn(player.Rest->SendIssueReport("player@box", "Bug", "Broken.", {})), "");
 }
 
+/// 32 addresses of the loopback network used up the quota of all reports in 0.16 s, and then every player's report was
+/// refused for an hour. A player's client signs its reports with its token, and those count against the player's
+/// account and a quota of their own, which unsigned reports never use up.
+TEST_F(HostilePeer, UnsignedReportsFromEveryAddressLeaveRoomForAPlayersSignedOne) {
+    auto& player = NewPlayer();
+    const std::string body = "--b\r\nContent-Disposition: form-data; name=\"description\"\r\n\r\nx\r\n\r\n--b--";
+    // An unsigned report names any reporter it likes, the player's account among them.
+    const auto report = [&](std::uint32_t from, std::string_view token, const std::string& reporter) {
+        const auto answer = Ask(fmt::format("POST /api/issuereport?reporter={}@box&type=Bug HTTP/1.1\r\nHost: x\r\n"
+                                            "X-Auth-Token: {}\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                                            "Content-Length: {}\r\n\r\n{}",
+                                            reporter, token, body.size(), body),
+                                from);
+        return OrEmpty(FromMessagePack<api::ApiResponse<api::ReportIssueResponse>>(answer).Message);
+    };
+    int taken = 0;
+    for (std::uint32_t from = 0x7f000002; from < 0x7f000022; ++from) {
+        while (report(from, "forged", Guid::NewGuid().ToString("N")).empty()) ++taken;
+    }
+    EXPECT_EQ(taken, static_cast<int>(standin::IssueReportQuota::MostOfAll));
+    EXPECT_THAT(report(0x7f000001, "", player.Session->AccountId),
+                testing::HasSubstr("The server has taken too many reports."));
+
+    EXPECT_EQ(FailureIn(player.Rest->SendIssueReport("player@box", "Bug", "Broken.", {})), "");
+    for (std::size_t count = 1; count < standin::IssueReportQuota::MostOfAccount; ++count)
+        EXPECT_EQ(report(0x7f000001, player.Session->AuthToken, "player"), "");
+    EXPECT_THAT(report(0x7f000001, player.Session->AuthToken, "player"),
+                testing::HasSubstr("The account has sent too many reports."));
+}
+
 /// The peer found that a reporter's name with line breaks added lines of its own to the report, and that a player's
 /// name took characters that show nothing or turn the text around them. Such a name is refused as any unfit one is,
 /// and a reporter's name keeps to its line, with those characters written as their codes.

@@ -103,9 +103,10 @@ Promise<Uri> ServerApi::SendIssueReport(std::string reporter, std::string type, 
 
     const auto boundary = Guid::NewGuid().ToString("N");
     const auto body = WriteIssueReport(boundary, description, attachments);
-    const HttpHeaders headers{{"Content-Type", "multipart/mixed; boundary=\"" + boundary + "\";charset=utf-8"},
-                              {"Content-Length", std::to_string(body.size())},
-                              {"Accept-Encoding", "gzip"}};
+    HttpHeaders headers{{"Content-Type", "multipart/mixed; boundary=\"" + boundary + "\";charset=utf-8"},
+                        {"Content-Length", std::to_string(body.size())},
+                        {"Accept-Encoding", "gzip"}};
+    if (const std::lock_guard lock(tokenMutex_); !authToken_.empty()) headers.Add("X-Auth-Token", authToken_);
     return Post<api::ReportIssueResponse>(WithQuery("api/issuereport", {{"reporter", reporter}, {"type", type}}),
                                           ByteView(body).ToBytes(), headers, HttpRequestOptions::AllowParallelRequests)
         .ContinueWith([base = BaseAddress](const auto& reply) {
@@ -192,6 +193,10 @@ ServerApi::SessionPromise ServerApi::FinishAuthentication(const Promise<Shared<A
     return authPromise.ContinueWith(
         [self = shared_from_this()](const Promise<Shared<AuthenticateResponse>>& reply) -> Shared<PlayerApi> {
             RequireNotNull(reply.GetResult(), "authenticateResponse");
+            if (const auto& token = reply.GetResult()->AuthToken) {
+                const std::lock_guard lock(self->tokenMutex_);
+                self->authToken_ = *token;
+            }
             return std::make_shared<PlayerApi>(self, *reply.GetResult());
         });
 }

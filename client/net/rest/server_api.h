@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "client/net/http/http_client.h"
@@ -53,6 +54,8 @@ public:
     Promise<Shared<api::RatingsResponse>> GetRatings(const Text& seasonId, const Text& leagueId) const;
     Promise<Shared<api::RatingsResponse>> GetTopLeagueRatingSnapshot() const;
     /// Gives the address of the issue in the server's web pages. The reporter is the machine unless one is named.
+    /// Once a login has succeeded, the report carries its token, so that the server counts it against the player's own
+    /// quota.
     Promise<Uri> SendIssueReport(std::string reporter, std::string type, std::string_view description,
                                  const std::vector<IssueAttachment>& attachments = {}) const;
     Promise<Shared<api::AccountLockStateInfo>> GetAccountLockState(const Text& authToken) const;
@@ -78,6 +81,10 @@ private:
                                     HttpRequestOptions options = {}) const;
     SessionPromise LogIn(const std::string& path);
     SessionPromise FinishAuthentication(const Promise<Shared<api::AuthenticateResponse>>& authPromise);
+
+    /// The token of the latest login, which may end on another thread.
+    mutable std::mutex tokenMutex_;
+    std::string authToken_;
 
     HttpClient httpClient_;
 };

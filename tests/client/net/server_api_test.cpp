@@ -140,5 +140,19 @@ TEST_F(Rest, SendsAnIssueReportInParts) {
     EXPECT_THAT(RequestOf(rest_->SendIssueReport("", "", "")).Body, StartsWith("\r\n--"));
 }
 
+/// A report sent before any login is unsigned; after one it carries the login's token, and after the next the newer.
+TEST_F(Rest, SignsAnIssueReportWithTheTokenOfTheLatestLogin) {
+    const auto tokenOfReport = [&] {
+        Reply(api::ReportIssueResponse{.IssueId = "1"});
+        return RequestOf(rest_->SendIssueReport("me", "", "It broke")).Headers.Get("X-Auth-Token");
+    };
+    EXPECT_FALSE(tokenOfReport());
+    for (const auto* token : {"first", "second"}) {
+        Reply(api::AuthTokenValidationResponse{.IsValid = true, .AccountId = "ann"});
+        EXPECT_EQ(FailureIn(rest_->AuthenticateByToken(token)), "");
+        EXPECT_EQ(tokenOfReport(), token);
+    }
+}
+
 }  // namespace
 }  // namespace scorvex
