@@ -1,6 +1,8 @@
 #include "standin/channel_api.h"
 
 #include "base/wire.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/game_data.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "standin/rest_api.h"
 #include "standin/storage/shown_text.h"
@@ -189,11 +191,30 @@ AnyRecord ChannelApi::OnService(const std::string& accountId, const std::string&
     throw RefusalException(service == "auth" ? NoSocialSignIn : "The server has no such action.");
 }
 
+/// A refused name is told as a failure, which the client logs and takes for a name that has not changed.
 AnyRecord ChannelApi::Rename(const std::string& accountId, const std::string& name) {
-    const bool isFit = !name.empty() && IsValidUtf8(name) && CodePointCount(name) <= LongestName &&
-                       std::ranges::none_of(ToUtf32(name), IsUnseen);
-    if (isFit) realm_.Storage.SetName(accountId, name);
-    return SuccessResponse{.Success = isFit};
+    const auto check = CheckName(name, LongestName);
+    const auto code = fmt::format("U+{:04X}", static_cast<std::uint32_t>(check.Character));
+    switch (check.Fault) {
+        case NameFault::None: break;
+        case NameFault::NotText: throw RefusalException("The name is not text.");
+        case NameFault::ShowsNothing: throw RefusalException("The name shows nothing: it has only blanks and fillers.");
+        case NameFault::TooLong: {
+            const auto max = std::to_string(LongestName);
+            const bool hasText = realm_.GameData.HasLocalizationString("UiClanNameError");
+            throw RefusalException(hasText ? realm_.GameData.LocalizationStrings().UiClanNameError("1", max)
+                                           : fmt::format("A name has 1 to {} characters.", max));
+        }
+        case NameFault::Unseen:
+            throw RefusalException(
+                fmt::format("The name has a character that shows nothing or changes the text around it: {}.", code));
+        case NameFault::Unknown:
+            throw RefusalException(fmt::format("The name has a character that this server does not know: {}.", code));
+        case NameFault::Stacked:
+            throw RefusalException(fmt::format("The name has a character with too many marks on it: {}.", code));
+    }
+    realm_.Storage.SetName(accountId, name);
+    return SuccessResponse::Successful;
 }
 
 void ChannelApi::SetCustomState(const std::string& accountId, const ValueMap& customState) {

@@ -73,7 +73,7 @@ TEST_F(StandinCity, KeepsTheAccountAndWhatItBoughtAcrossARestart) {
     const auto accountId = device.Session->AccountId;
     device.City->CommandProcessor->Execute(PurchaseItemCommand("Parts", 2));
     EXPECT_TRUE(Await(device.Session->ChangeProfileName("Robert'); DROP TABLE keys;--")).Success);
-    EXPECT_FALSE(Await(device.Session->ChangeProfileName(std::string(100, 'x'))).Success);
+    EXPECT_THAT(FailureIn(device.Session->ChangeProfileName(std::string(100, 'x'))), HasSubstr("1 to 32 characters"));
     EXPECT_TRUE(Await(device.Session->SetCustomAccountState(ValueMap{{"TutorialStep", "1000"}})).Success);
     Sync(device);
     const auto revision = device.City->GameWorld->Revision();

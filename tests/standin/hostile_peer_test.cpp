@@ -766,22 +766,28 @@ TEST_F(HostilePeer, UnsignedReportsFromEveryAddressLeaveRoomForAPlayersSignedOne
 /// and a reporter's name keeps to its line, with those characters written as their codes.
 TEST_F(HostilePeer, NamesTakeNoCharactersThatHideOrTurnText) {
     auto& player = NewPlayer();
+    const std::string unseen = "a character that shows nothing or changes the text around it";
     const struct {
         std::string Name;
-        bool IsTaken;
+        std::string Refusal;  // empty for a name that is taken
     } names[] = {
-        {"Łukasz Иван 李小龙 🙂", true},
-        {"Jose\u0301", true},  // a combining accent shows on its letter
-        {"Zero\u200Bwidth", false},
-        {"\u202Etxet", false},
-        {"\u2066isolated\u2069", false},
-        {"line\u2028break", false},
-        {"soft\u00ADhyphen", false},
-        {"\uFEFFmark", false},
-        {"tab\tbed", false},
+        {"Łukasz Иван 李小龙 🙂", ""},
+        {"Jose\u0301", ""},  // a combining accent shows on its letter
+        {"Zero\u200Bwidth", unseen + ": U+200B"},
+        {"\u202Etxet", unseen + ": U+202E"},
+        {"\u2066isolated\u2069", unseen + ": U+2066"},
+        {"line\u2028break", unseen + ": U+2028"},
+        {"soft\u00ADhyphen", unseen + ": U+00AD"},
+        {"\uFEFFmark", unseen + ": U+FEFF"},
+        {"tab\tbed", unseen + ": U+0009"},
     };
-    for (const auto& [name, isTaken] : names) {
-        EXPECT_EQ(Await(player.Session->ChangeProfileName(name)).Success, isTaken) << name;
+    for (const auto& [name, refusal] : names) {
+        const auto failure = FailureIn(player.Session->ChangeProfileName(name));
+        if (refusal.empty()) {
+            EXPECT_EQ(failure, "") << name;
+        } else {
+            EXPECT_THAT(failure, testing::HasSubstr(refusal)) << name;
+        }
     }
     EXPECT_EQ(Await(player.Session->GetMyProfile()).Profile->Name, names[1].Name);
 
@@ -791,6 +797,52 @@ TEST_F(HostilePeer, NamesTakeNoCharactersThatHideOrTurnText) {
     for (std::string line; std::getline(report, line) && !line.empty();) lines.push_back(line);
     EXPECT_THAT(lines, testing::ElementsAre("Reporter: me\\u{000D}\\u{000A}Type: Forged\\u{000A}\\u{2028}Forged: yes",
                                             "Type: Bug\\u{000A}Injected"));
+}
+
+/// The peer found fair names refused: Persian ones with a non-joiner, Sinhala "Sri" and Indic half forms with a joiner,
+/// emoji joined into one and flags of tags, and 32 letters written decomposed; and names taken that show nothing, of
+/// Hangul fillers or blank Braille, or a letter buried under 31 marks. Joiners are taken where Unicode's identifiers
+/// take them, characters are counted composed, and a refusal says why.
+TEST_F(HostilePeer, FairNamesAreTakenAndUnfitOnesRefusedWithTheirReason) {
+    auto& player = NewPlayer();
+    std::string decomposed, stacked = "a";
+    for (int count = 0; count < 32; ++count) decomposed += "e\u0301";
+    for (int count = 0; count < 31; ++count) stacked += "\u0301";
+    const std::string unseen = "a character that shows nothing or changes the text around it";
+    const std::string blank = "The name shows nothing: it has only blanks and fillers.";
+    const struct {
+        std::string Name;
+        std::string Refusal;  // empty for a name that is taken
+    } names[] = {
+        {"\u0639\u0644\u06CC\u200C\u0631\u0636\u0627", ""},  // Persian, a non-joiner between joining letters
+        {"\u0DC1\u0DCA\u200D\u0DBB\u0DD3", ""},              // Sinhala "Sri", a joiner after a virama
+        {"\u0915\u094D\u200D\u0937", ""},                    // a Devanagari half form
+        {"\u0915\u094D\u200C\u0937", ""},                    // a non-joiner after a virama
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", ""},  // a family of emoji
+        {"\U0001F3F3\uFE0F\u200D\U0001F308", ""},            // a rainbow flag
+        {"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", ""},  // the flag of a country's part
+        {decomposed, ""},  // 64 code points, 32 once composed
+        {"a\u200Db", unseen + ": U+200D"},
+        {"\u0644\u200C", unseen + ": U+200C"},  // joins nothing after it
+        {"ab\u200C", unseen + ": U+200C"},
+        {"x\U000E0067\U000E007F", unseen + ": U+E0067"},           // tags of no flag
+        {"\U0001F3F4\U000E0067\U000E0062", unseen + ": U+E0067"},  // a flag never ended
+        {"\u3164", blank},
+        {"\u2800\u2800", blank},
+        {"\u3164 \u115F\u3000\uFFA0", blank},
+        {stacked, "a character with too many marks on it: U+00E1"},  // the first composes with its letter
+        {std::string(33, 'x'), "A name has 1 to 32 characters."},
+        {decomposed + "e", "A name has 1 to 32 characters."},
+    };
+    for (const auto& [name, refusal] : names) {
+        const auto failure = FailureIn(player.Session->ChangeProfileName(name));
+        if (refusal.empty()) {
+            EXPECT_EQ(failure, "") << name;
+        } else {
+            EXPECT_THAT(failure, testing::HasSubstr(refusal)) << name;
+        }
+    }
+    EXPECT_EQ(Await(player.Session->GetMyProfile()).Profile->Name, decomposed) << "the last name taken";
 }
 
 /// The peer found that the first mission, started, readied and given up 1,000 times in 14 s, kept 68 KB a battle
