@@ -226,10 +226,12 @@ void Transports::Receive(Session& session, api::MessageEnvelope envelope) {
     while (const auto next = session.Incoming.TryDequeue()) {
         if (!session.IsClosed() && !session.IsAbandoned()) {
             // A few bytes may ask for a whole world, which costs about as much to make as to read.
+            // What is not left is owed, and the account's next messages wait for it to be paid.
             const auto made = session.MadeBytes();
             receiver_(session, *next);
-            auto& left = AllowanceOf(session.AccountId).Bytes;
-            left -= std::min(left, session.MadeBytes() - made);
+            auto& allowance = EntryOf(session.AccountId);
+            allowance.Refill(limits_, bytesPerSecond_);
+            allowance.Charge(session.MadeBytes() - made);
         }
         if (auto early = session.TakeEarly(AllowanceOf(session.AccountId))) {
             session.Incoming.TrySet(early->Number, std::move(*early));
@@ -254,15 +256,29 @@ api::DecodeBudget& Transports::Allowance::Refill(const ChannelLimits& limits, st
         filled_ = now;
     }
     left_.Bytes = std::min(left_.Bytes, bytesPerSecond * limits.BurstSeconds);
+    const auto paid = std::min(owed_, left_.Bytes);
+    left_.Bytes -= paid;
+    owed_ -= paid;
     return left_;
 }
 
+void Transports::Allowance::Charge(std::size_t bytes) {
+    const auto paid = std::min(bytes, left_.Bytes);
+    left_.Bytes -= paid;
+    owed_ += bytes - paid;
+}
+
 bool Transports::Allowance::IsFull(const ChannelLimits& limits, std::size_t bytesPerSecond) const {
-    return left_.Bytes >= bytesPerSecond * limits.BurstSeconds &&
+    return owed_ == 0 && left_.Bytes >= bytesPerSecond * limits.BurstSeconds &&
            left_.Values >= limits.ValuesPerSecond * limits.BurstSeconds;
 }
 
 api::DecodeBudget& Transports::AllowanceOf(const std::string& accountId) {
+    auto& allowance = EntryOf(accountId);
+    return allowance.Refill(limits_, bytesPerSecond_);
+}
+
+Transports::Allowance& Transports::EntryOf(const std::string& accountId) {
     const auto now = Clock::Monotonic();
     if (allowances_.size() >= pruneAt_ || now - sharedAt_ >= TimeSpan::FromSeconds(1)) {
         // Those that have spent since the last time share the bytes of all; those whose allowance is full again are
@@ -280,7 +296,7 @@ api::DecodeBudget& Transports::AllowanceOf(const std::string& accountId) {
         share();
         sharedAt_ = now;
     }
-    return allowances_.try_emplace(accountId, limits_).first->second.Refill(limits_, bytesPerSecond_);
+    return allowances_.try_emplace(accountId, limits_).first->second;
 }
 
 }  // namespace scorvex::standin

@@ -39,13 +39,18 @@ private:
         /// What is left now, for a reader to spend, its bytes filling at `bytesPerSecond`.
         api::DecodeBudget& Refill(const ChannelLimits& limits, std::size_t bytesPerSecond);
         bool IsFull(const ChannelLimits& limits, std::size_t bytesPerSecond) const;
+        /// Spends bytes of what has been made for the account: what is not left is owed, and paid first as the
+        /// allowance fills again.
+        void Charge(std::size_t bytes);
 
     private:
         api::DecodeBudget left_;
+        std::size_t owed_ = 0;
         TimeSpan filled_;
     };
 
     api::DecodeBudget& AllowanceOf(const std::string& accountId);
+    Allowance& EntryOf(const std::string& accountId);
 
     std::shared_ptr<Session> Resume(const std::string& accountId, const std::string& id, std::int32_t lastReceived);
     void Receive(Session& session, api::MessageEnvelope envelope);

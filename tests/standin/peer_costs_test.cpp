@@ -312,6 +312,48 @@ TEST_F(PeerCosts, AccountsWithinTheirAllowancesShareTheBytesOfAll) {
     Await(another.City->RequestBattleRoom());
 }
 
+/// 31 accounts asking for a 65,000-byte custom state, each within its own allowance, still held the server at a whole
+/// core with the bytes of all shared: an answer was spent from what was left of the allowance, and what it cost beyond
+/// that was forgiven, so that a request of a few bytes was answered with 65 KB as often as the allowance refilled by a
+/// few bytes. What an answer costs beyond what is left is owed, and the account's next message waits for it.
+TEST_F(PeerCosts, AnAnswerThatCostsMoreThanIsLeftIsOwed) {
+    options_.Channel.BytesPerSecond = 64 << 10;  // and four seconds of it at once
+    StartServer();
+    auto& greedy = NewDevice(server_->Port());
+    Register(greedy);
+    std::string noise(60'000, ' ');
+    std::ranges::generate(noise,
+                          [random = std::mt19937(5)]() mutable { return static_cast<char>('!' + random() % 94); });
+    ASSERT_TRUE(Await(greedy.Session->SetCustomAccountState(ValueMap{{"TutorialStep", noise}})).Success);
+
+    RawChannel peer(server_->Port(), greedy.Session->AuthToken, "greedy");
+    const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
+    // A request a step and a pong every fifth, each after the allowance has filled by a little more than it costs.
+    std::int32_t number = 0;
+    for (int step = 0; step < 100 && peer.Pump(); ++step) {
+        if (step % 5 < 4) {
+            peer.Send(RequestOf(++number, "account", AnyRecord(getAccount)));
+        } else {
+            peer.Send({.Type = MessageType::Pong,
+                       .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = number})});
+        }
+        Step();
+    }
+    for (int step = 0; step < 20 && peer.Pump(); ++step) Step();
+    const auto answers = CountOf(peer, MessageType::Response);
+    RecordProperty("Answers", std::to_string(answers));
+    EXPECT_LT(answers, 10u)
+        << "answers of 60 KB in 2 s to an account that may spend 64 KiB a second and 256 KiB at once";
+    EXPECT_FALSE(peer.IsOpen());
+
+    // Its client comes back once it has paid.
+    Pass(TimeSpan::FromSeconds(8));
+    RawChannel again(server_->Port(), greedy.Session->AuthToken, "again");
+    again.Send(RequestOf(1, "account", AnyRecord(getAccount)));
+    AwaitAnswers(again, 1);
+    EXPECT_EQ(CountOf(again, MessageType::Response), 1u);
+}
+
 /// Frames just under the limit of values cost up to 0.4 s each, and a new client waited 3.2 s to enter the city. An
 /// account's messages may cost so much a second to read, and the connection of one that goes beyond it is closed.
 TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
