@@ -16,6 +16,8 @@ constexpr std::size_t LongestChannelId = 64;
 /// Past this many accounts, or twice as many as were left the last time, those whose allowance is full again are
 /// forgotten.
 constexpr std::size_t MostAllowances = 1024;
+/// An account that has spent within this long shares the bytes of all.
+constexpr auto Lately = TimeSpan::FromSeconds(2);
 
 template <class Record>
 const Record& ContentOf(const api::MessageEnvelope& envelope) {
@@ -245,6 +247,8 @@ Transports::Allowance::Allowance(const ChannelLimits& limits)
 
 api::DecodeBudget& Transports::Allowance::Refill(const ChannelLimits& limits, std::size_t bytesPerSecond) {
     const auto now = Clock::Monotonic();
+    // What is not full has been spent since the last look.
+    if (!IsFull(limits, bytesPerSecond)) spent_ = now;
     const auto seconds = std::min((now - filled_).TotalSeconds(), static_cast<double>(limits.BurstSeconds));
     const auto fill = [&](std::size_t& left, std::size_t perSecond) {
         left = std::min(left + static_cast<std::size_t>(seconds * static_cast<double>(perSecond)),
@@ -266,6 +270,7 @@ void Transports::Allowance::Charge(std::size_t bytes) {
     const auto paid = std::min(bytes, left_.Bytes);
     left_.Bytes -= paid;
     owed_ += bytes - paid;
+    if (bytes > 0) spent_ = Clock::Monotonic();
 }
 
 bool Transports::Allowance::IsFull(const ChannelLimits& limits, std::size_t bytesPerSecond) const {
@@ -281,8 +286,8 @@ api::DecodeBudget& Transports::AllowanceOf(const std::string& accountId) {
 Transports::Allowance& Transports::EntryOf(const std::string& accountId) {
     const auto now = Clock::Monotonic();
     if (allowances_.size() >= pruneAt_ || now - sharedAt_ >= TimeSpan::FromSeconds(1)) {
-        // Those that have spent since the last time share the bytes of all; those whose allowance is full again are
-        // forgotten.
+        // Those that have spent lately share the bytes of all, however little each spends of its share; those whose
+        // allowance is full and that have not spent lately are forgotten.
         const auto share = [&] {
             bytesPerSecond_ = std::min(limits_.BytesPerSecond,
                                        limits_.BytesPerSecondOfAll / std::max<std::size_t>(1, allowances_.size()));
@@ -290,7 +295,9 @@ Transports::Allowance& Transports::EntryOf(const std::string& accountId) {
         share();
         for (auto entry = allowances_.begin(); entry != allowances_.end();) {
             entry->second.Refill(limits_, bytesPerSecond_);
-            entry = entry->second.IsFull(limits_, bytesPerSecond_) ? allowances_.erase(entry) : std::next(entry);
+            const bool isIdle =
+                entry->second.IsFull(limits_, bytesPerSecond_) && now - entry->second.SpentAt() >= Lately;
+            entry = isIdle ? allowances_.erase(entry) : std::next(entry);
         }
         pruneAt_ = std::max(MostAllowances, 2 * allowances_.size());
         share();

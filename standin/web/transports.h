@@ -42,11 +42,14 @@ private:
         /// Spends bytes of what has been made for the account: what is not left is owed, and paid first as the
         /// allowance fills again.
         void Charge(std::size_t bytes);
+        /// When it was last seen spent.
+        TimeSpan SpentAt() const { return spent_; }
 
     private:
         api::DecodeBudget left_;
         std::size_t owed_ = 0;
         TimeSpan filled_;
+        TimeSpan spent_;
     };
 
     api::DecodeBudget& AllowanceOf(const std::string& accountId);

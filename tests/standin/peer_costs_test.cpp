@@ -354,6 +354,52 @@ TEST_F(PeerCosts, AnAnswerThatCostsMoreThanIsLeftIsOwed) {
     EXPECT_EQ(CountOf(again, MessageType::Response), 1u);
 }
 
+/// The accounts that share the bytes of all were those whose allowance was not full again when it was counted, so 31
+/// accounts that each spent 1.3 MB a second of their 2 MiB made 40 MB a second between them. Those that have spent
+/// lately share, however little of their own they spend.
+TEST_F(PeerCosts, AccountsThatEachSpendLittleOfTheirOwnStillShareTheBytesOfAll) {
+    options_.Channel.BytesPerSecond = 256 << 10;
+    options_.Channel.BytesPerSecondOfAll = 128 << 10;  // 32 KiB a second for each of four
+    options_.Channel.BurstSeconds = 1;
+    StartServer();
+    std::string noise(30'000, ' ');
+    std::ranges::generate(noise,
+                          [random = std::mt19937(6)]() mutable { return static_cast<char>('!' + random() % 94); });
+    std::vector<std::string> tokens;
+    for (int account = 0; account < 4; ++account) {
+        auto& device = NewDevice(server_->Port());
+        Register(device);
+        ASSERT_TRUE(Await(device.Session->SetCustomAccountState(ValueMap{{"TutorialStep", noise}})).Success);
+        tokens.push_back(device.Session->AuthToken);
+    }
+    // Each asks for its account of 30 KB every 200 ms, 150 KB a second, and comes back when it is closed.
+    const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
+    std::vector<std::unique_ptr<RawChannel>> peers(tokens.size());
+    std::vector<std::int32_t> sent(tokens.size());
+    std::size_t answers = 0;
+    for (int step = 0; step < 400; ++step) {
+        for (std::size_t index = 0; index < peers.size(); ++index) {
+            auto& peer = peers[index];
+            if (peer) answers += CountOf(*peer, MessageType::Response);
+            if (peer) peer->ForgetReceived();
+            if (!peer || !peer->Pump()) {
+                peer = std::make_unique<RawChannel>(server_->Port(), tokens[index], Guid::NewGuid().ToString("N"));
+                sent[index] = 0;
+            }
+            if (step % 10 == 0) peer->Send(RequestOf(++sent[index], "account", AnyRecord(getAccount)));
+            if (step % 10 == 5) {
+                peer->Send({.Type = MessageType::Pong,
+                            .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = sent[index]})});
+            }
+        }
+        Step();
+    }
+    for (auto& peer : peers) answers += CountOf(*peer, MessageType::Response);
+    RecordProperty("Answers", std::to_string(answers));
+    EXPECT_LT(answers, 100u) << "answers of 30 KB in 8 s to four accounts that share 128 KiB a second, each asking 40";
+    EXPECT_GT(answers, 20u);
+}
+
 /// Frames just under the limit of values cost up to 0.4 s each, and a new client waited 3.2 s to enter the city. An
 /// account's messages may cost so much a second to read, and the connection of one that goes beyond it is closed.
 TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
