@@ -18,14 +18,16 @@ struct ChannelLimits {
     std::size_t MostEarlyBytes = 1 << 20;
     std::size_t MostEarlyBytesOfAll = 16 << 20;
     /// What the messages of one account may cost to read: inflated bytes and parsed values, each second and at once.
-    /// What the server sends in answer to them, as the bytes that it inflates to, is spent from the same bytes. The
-    /// connection whose message goes beyond it is closed.
+    /// What the server sends in answer to them, as the bytes that it inflates to, is spent from the same bytes, and
+    /// what an answer costs beyond what is left is owed. The connection whose message goes beyond it, or comes while
+    /// the account owes, is closed.
     std::size_t BytesPerSecond = 2 << 20;
     std::size_t ValuesPerSecond = 64 << 10;
     std::int32_t BurstSeconds = 4;
     /// Accounts are free, so the accounts that have spent of late share this many bytes a second between them: each
-    /// fills again at most at its share, and holds at most its share's few seconds.
-    std::size_t BytesPerSecondOfAll = 16 << 20;
+    /// fills again at most at its share, and holds at most its share's few seconds. A megabyte of answers that
+    /// compress little costs some 25 ms to make, and the other players' requests wait behind them.
+    std::size_t BytesPerSecondOfAll = 6 << 20;
 };
 
 }  // namespace scorvex::standin

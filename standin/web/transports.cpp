@@ -228,7 +228,8 @@ void Transports::Receive(Session& session, api::MessageEnvelope envelope) {
     while (const auto next = session.Incoming.TryDequeue()) {
         if (!session.IsClosed() && !session.IsAbandoned()) {
             // A few bytes may ask for a whole world, which costs about as much to make as to read.
-            // What is not left is owed, and the account's next messages wait for it to be paid.
+            // What is not left is owed: a message of the account that comes before it is paid goes beyond the
+            // allowance.
             const auto made = session.MadeBytes();
             receiver_(session, *next);
             auto& allowance = EntryOf(session.AccountId);

@@ -1,7 +1,9 @@
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "base/guid.h"
 #include "shared/commands/journal.h"
@@ -15,9 +17,11 @@
 #include "standin/game/player.h"
 #include "tests/standin/raw_channel.h"
 #include "tests/standin/standin_fixture.h"
+#include "tests/standin/standin_program.h"
 
 // A peer sends each attack that the server has met for 10 s while a player fights bots, and the server's memory stays
-// low throughout. It takes a minute or more, so it is not in the usual run:
+// low throughout; and many accounts ask for large answers of a server program while another player's requests are
+// timed. They take a minute or more, so they are not in the usual run:
 //
 //     build/release/bin/standin-tests --gtest_also_run_disabled_tests --gtest_filter='HostileSoak.*'
 namespace scorvex::test {
@@ -38,6 +42,10 @@ std::size_t ResidentBytes() {
 api::MessageEnvelope RequestOf(std::int32_t number, const std::string& destination, AnyRecord content) {
     return {
         .Number = number, .Destination = destination, .Type = api::MessageType::Request, .Content = std::move(content)};
+}
+
+std::size_t CountOf(const RawChannel& peer, api::MessageType type) {
+    return std::ranges::count(peer.Received(), type, &api::MessageEnvelope::Type);
 }
 
 /// One attack, a little of it in each frame.
@@ -122,6 +130,181 @@ private:
 };
 
 class HostileSoak : public StandinFixture {};
+
+using SteadyClock = std::chrono::steady_clock;
+
+/// The resident memory of a process, in bytes.
+std::size_t ResidentBytesOf(pid_t process) {
+    std::ifstream status(fmt::format("/proc/{}/status", process));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stoul(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+/// The body of the answer to a request written by hand, sent to a port from an address of the loopback network.
+std::string AskAt(std::uint16_t port, std::string_view request, std::uint32_t from = 0x7f000001) {
+    const auto socket = LoopbackSocket::ConnectFrom(port, from);
+    socket.Send(request);
+    std::string answer;
+    for (const auto until = SteadyClock::now() + std::chrono::seconds(5); SteadyClock::now() < until;) {
+        const bool isOpen = socket.Receive(answer);
+        const auto end = answer.find("\r\n\r\n");
+        const auto at = ToLower(answer).find("content-length:");
+        if (end != answer.npos && at != answer.npos) {
+            const auto size = std::stoul(answer.substr(at + 15));
+            if (answer.size() >= end + 4 + size) return answer.substr(end + 4, size);
+        }
+        if (!isOpen) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    throw IOException("The server has not answered.");
+}
+
+/// Milliseconds at the median, the 99th percentile and the most.
+std::string Spread(std::vector<double> milliseconds) {
+    if (milliseconds.empty()) return "none";
+    std::ranges::sort(milliseconds);
+    const auto at = [&](double part) {
+        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(part * milliseconds.size()))];
+    };
+    return fmt::format("{} requests, p50 {:.1f} ms, p99 {:.1f} ms, most {:.1f} ms", milliseconds.size(), at(0.5),
+                       at(0.99), milliseconds.back());
+}
+
+double Percentile99(std::vector<double> milliseconds) {
+    if (milliseconds.empty()) return 0;
+    std::ranges::sort(milliseconds);
+    return milliseconds[std::min(milliseconds.size() - 1, milliseconds.size() * 99 / 100)];
+}
+
+/// 31 accounts asking for a 65,000-byte custom state, each within its own allowance, held the program at a whole core:
+/// another player's requests waited 1.3 s at the 99th percentile, and 0.8 GB stayed once they had gone. The program is
+/// the one that is built, or the one that SCORVEX_STANDIN names; times are real.
+TEST_F(HostileSoak, DISABLED_AnotherPlayerIsServedWhileManyAccountsAskForLargeCustomStates) {
+    constexpr int attackers = 31;
+    constexpr auto attackTime = std::chrono::seconds(20);
+    std::filesystem::create_directories(folder_ / "shipped");
+    std::ofstream(folder_ / "shipped/gamedata.gdjs") << SmallGameJson();
+    const char* chosen = std::getenv("SCORVEX_STANDIN");
+    Program program(folder_ / ".", options_.DataFolder, chosen ? chosen : "");
+    const auto port = program.Port();
+
+    const auto publicKey = RsaKeyPair::Generate().PublicKey;
+    const auto registerFrom = [&](std::uint32_t from) {
+        const auto reply = FromMessagePack<api::ApiResponse<api::AuthenticateResponse>>(AskAt(
+            port,
+            fmt::format("PUT /api/account?keyId={}&rsaPublicKey={} HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n",
+                        Guid::NewGuid().ToString("N"), EscapeUriData(publicKey)),
+            from));
+        if (!reply.Result) throw IOException(OrEmpty(reply.Message));
+        return OrEmpty(reply.Result->AuthToken);
+    };
+    const auto playerToken = registerFrom(0x7f000001);
+    std::vector<std::string> tokens;
+    for (int account = 0; account < attackers; ++account) tokens.push_back(registerFrom(0x7f000002 + account % 16));
+
+    // Each attacker's channel stores its state, then asks for its account again and again, within its allowance, and
+    // acknowledges what it has taken.
+    const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
+    const api::WebApiRequest setState{
+        .Method = "POST", .Action = "Post", .Content = Value(ValueMap{{"TutorialStep", Noise(65'000, 94)}})};
+    struct Attacker {
+        std::unique_ptr<RawChannel> Channel;
+        std::int32_t Sent = 0;
+    };
+    std::vector<Attacker> channels(attackers);
+    std::atomic<bool> isAttacking = false;
+    const auto openChannel = [&](int index) {
+        auto& attacker = channels[index];
+        attacker.Channel = std::make_unique<RawChannel>(port, tokens[index], Guid::NewGuid().ToString("N"));
+        attacker.Sent = 1;
+        attacker.Channel->Send(RequestOf(1, "CustomAccountState", AnyRecord(setState)));
+    };
+    for (int index = 0; index < attackers; ++index) openChannel(index);
+    for (const auto until = SteadyClock::now() + std::chrono::seconds(2); SteadyClock::now() < until;) {
+        for (auto& attacker : channels) attacker.Channel->Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto atStart = ResidentBytesOf(program.Process());
+
+    // The other player asks for the status over HTTP, and for a room's status on its channel, every 20 ms.
+    std::vector<double> quietTimes, attackTimes, attackStatusTimes;
+    std::atomic<bool> isTiming = true;
+    std::thread player([&] {
+        RawChannel channel(port, playerToken, "player");
+        std::int32_t number = 0;
+        auto next = SteadyClock::now();
+        while (isTiming) {
+            auto& times = isAttacking ? attackTimes : quietTimes;
+            const auto start = SteadyClock::now();
+            AskAt(port, "GET /api/server/status HTTP/1.1\r\nHost: x\r\n\r\n");
+            times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+            if (isAttacking) attackStatusTimes.push_back(times.back());
+            const auto asked = SteadyClock::now();
+            channel.Send(RequestOf(++number, "Rooms", AnyRecord(api::RoomStatusRequest{.RoomId = "Matchmaker"})));
+            const auto isAnswered = [&] {
+                return std::ranges::any_of(channel.Received(), [&](const api::MessageEnvelope& envelope) {
+                    return envelope.Type == api::MessageType::Response && envelope.Number == number;
+                });
+            };
+            while (channel.Pump() && !isAnswered() && SteadyClock::now() - asked < std::chrono::seconds(5))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - asked).count());
+            channel.Send({.Type = api::MessageType::Pong,
+                          .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = number})});
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+
+    std::size_t peak = 0, reopened = 0, answers = 0, stateBytes = 0;
+    isAttacking = true;
+    const auto attackStart = SteadyClock::now();
+    for (int tick = 0; SteadyClock::now() - attackStart < attackTime; ++tick) {
+        for (int index = 0; index < attackers; ++index) {
+            auto& attacker = channels[index];
+            answers += CountOf(*attacker.Channel, api::MessageType::Response);
+            for (const auto& envelope : attacker.Channel->Received()) {
+                const auto* record = envelope.Content.If<AnyRecord>();
+                if (const auto* account = record ? record->As<api::AccountResponse>() : nullptr)
+                    stateBytes += ToMessagePack(*account).size();
+            }
+            attacker.Channel->ForgetReceived();
+            if (!attacker.Channel->Pump()) {
+                openChannel(index);
+                ++reopened;
+            }
+            // 30 answers of 65 KB a second: 1.9 MB, within the 2 MiB of an account.
+            if (tick % 10 < 3) attacker.Channel->Send(RequestOf(++attacker.Sent, "account", AnyRecord(getAccount)));
+            if (tick % 10 == 9) {
+                attacker.Channel->Send(
+                    {.Type = api::MessageType::Pong,
+                     .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = attacker.Sent})});
+            }
+        }
+        peak = std::max(peak, ResidentBytesOf(program.Process()));
+        std::this_thread::sleep_until(attackStart + tick * std::chrono::milliseconds(10));
+    }
+    isAttacking = false;
+    for (auto& attacker : channels) attacker.Channel.reset();
+    std::this_thread::sleep_for(std::chrono::seconds(15));
+    isTiming = false;
+    player.join();
+    const auto atEnd = ResidentBytesOf(program.Process());
+
+    const auto report = fmt::format(
+        "outside the attack {}; during it {} (the status alone {}); {} channels opened again, {} answers, {} MB of "
+        "accounts; memory {} MiB "
+        "at the start, {} MiB at the most, {} MiB 15 s after",
+        Spread(quietTimes), Spread(attackTimes), Spread(attackStatusTimes), reopened, answers, stateBytes / 1'000'000,
+        atStart / MiB, peak / MiB, atEnd / MiB);
+    RecordProperty("Served", report);
+    fmt::print("{}\n", report);
+    EXPECT_LT(Percentile99(attackTimes), 50) << "ms at the 99th percentile";
+    EXPECT_LT(atEnd, atStart + 50 * MiB);
+}
 
 TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
     options_.MostConnections = 64;  // which a few accounts reach

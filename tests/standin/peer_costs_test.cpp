@@ -436,7 +436,7 @@ TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
 /// 248 connections that had each sent one message of 7.5 MiB held 1.43 GB while they stayed open: each kept the room
 /// of the largest message that it had taken. It gives that back once the message has been read.
 TEST_F(PeerCosts, AConnectionGivesBackTheRoomOfALargeMessage) {
-    options_.Channel.BytesPerSecond = 1 << 30;  // the buffers alone are measured
+    options_.Channel.BytesPerSecond = options_.Channel.BytesPerSecondOfAll = 1 << 30;  // the buffers alone are measured
     auto& player = NewPlayer();
     // Letters at random, which compress to little more than half.
     std::string letters(6 * MiB, ' ');

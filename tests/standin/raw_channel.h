@@ -95,6 +95,8 @@ public:
     bool HasSentAll() const { return pending_.empty() && frames_.empty(); }
     /// Every envelope that the server has sent, in order.
     const std::vector<api::MessageEnvelope>& Received() const { return envelopes_; }
+    /// Lets go of what has been received, for a peer that takes much.
+    void ForgetReceived() { envelopes_.clear(); }
     std::size_t ReceivedBytes() const { return receivedBytes_; }
 
 private:
