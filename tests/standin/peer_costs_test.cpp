@@ -312,94 +312,6 @@ TEST_F(PeerCosts, AccountsWithinTheirAllowancesShareTheBytesOfAll) {
     Await(another.City->RequestBattleRoom());
 }
 
-/// 31 accounts asking for a 65,000-byte custom state, each within its own allowance, still held the server at a whole
-/// core with the bytes of all shared: an answer was spent from what was left of the allowance, and what it cost beyond
-/// that was forgiven, so that a request of a few bytes was answered with 65 KB as often as the allowance refilled by a
-/// few bytes. What an answer costs beyond what is left is owed, and the account's next message waits for it.
-TEST_F(PeerCosts, AnAnswerThatCostsMoreThanIsLeftIsOwed) {
-    options_.Channel.BytesPerSecond = 64 << 10;  // and four seconds of it at once
-    StartServer();
-    auto& greedy = NewDevice(server_->Port());
-    Register(greedy);
-    std::string noise(60'000, ' ');
-    std::ranges::generate(noise,
-                          [random = std::mt19937(5)]() mutable { return static_cast<char>('!' + random() % 94); });
-    ASSERT_TRUE(Await(greedy.Session->SetCustomAccountState(ValueMap{{"TutorialStep", noise}})).Success);
-
-    RawChannel peer(server_->Port(), greedy.Session->AuthToken, "greedy");
-    const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
-    // A request a step and a pong every fifth, each after the allowance has filled by a little more than it costs.
-    std::int32_t number = 0;
-    for (int step = 0; step < 100 && peer.Pump(); ++step) {
-        if (step % 5 < 4) {
-            peer.Send(RequestOf(++number, "account", AnyRecord(getAccount)));
-        } else {
-            peer.Send({.Type = MessageType::Pong,
-                       .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = number})});
-        }
-        Step();
-    }
-    for (int step = 0; step < 20 && peer.Pump(); ++step) Step();
-    const auto answers = CountOf(peer, MessageType::Response);
-    RecordProperty("Answers", std::to_string(answers));
-    EXPECT_LT(answers, 10u)
-        << "answers of 60 KB in 2 s to an account that may spend 64 KiB a second and 256 KiB at once";
-    EXPECT_FALSE(peer.IsOpen());
-
-    // Its client comes back once it has paid.
-    Pass(TimeSpan::FromSeconds(8));
-    RawChannel again(server_->Port(), greedy.Session->AuthToken, "again");
-    again.Send(RequestOf(1, "account", AnyRecord(getAccount)));
-    AwaitAnswers(again, 1);
-    EXPECT_EQ(CountOf(again, MessageType::Response), 1u);
-}
-
-/// The accounts that share the bytes of all were those whose allowance was not full again when it was counted, so 31
-/// accounts that each spent 1.3 MB a second of their 2 MiB made 40 MB a second between them. Those that have spent
-/// lately share, however little of their own they spend.
-TEST_F(PeerCosts, AccountsThatEachSpendLittleOfTheirOwnStillShareTheBytesOfAll) {
-    options_.Channel.BytesPerSecond = 256 << 10;
-    options_.Channel.BytesPerSecondOfAll = 128 << 10;  // 32 KiB a second for each of four
-    options_.Channel.BurstSeconds = 1;
-    StartServer();
-    std::string noise(30'000, ' ');
-    std::ranges::generate(noise,
-                          [random = std::mt19937(6)]() mutable { return static_cast<char>('!' + random() % 94); });
-    std::vector<std::string> tokens;
-    for (int account = 0; account < 4; ++account) {
-        auto& device = NewDevice(server_->Port());
-        Register(device);
-        ASSERT_TRUE(Await(device.Session->SetCustomAccountState(ValueMap{{"TutorialStep", noise}})).Success);
-        tokens.push_back(device.Session->AuthToken);
-    }
-    // Each asks for its account of 30 KB every 200 ms, 150 KB a second, and comes back when it is closed.
-    const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
-    std::vector<std::unique_ptr<RawChannel>> peers(tokens.size());
-    std::vector<std::int32_t> sent(tokens.size());
-    std::size_t answers = 0;
-    for (int step = 0; step < 400; ++step) {
-        for (std::size_t index = 0; index < peers.size(); ++index) {
-            auto& peer = peers[index];
-            if (peer) answers += CountOf(*peer, MessageType::Response);
-            if (peer) peer->ForgetReceived();
-            if (!peer || !peer->Pump()) {
-                peer = std::make_unique<RawChannel>(server_->Port(), tokens[index], Guid::NewGuid().ToString("N"));
-                sent[index] = 0;
-            }
-            if (step % 10 == 0) peer->Send(RequestOf(++sent[index], "account", AnyRecord(getAccount)));
-            if (step % 10 == 5) {
-                peer->Send({.Type = MessageType::Pong,
-                            .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = sent[index]})});
-            }
-        }
-        Step();
-    }
-    for (auto& peer : peers) answers += CountOf(*peer, MessageType::Response);
-    RecordProperty("Answers", std::to_string(answers));
-    EXPECT_LT(answers, 100u) << "answers of 30 KB in 8 s to four accounts that share 128 KiB a second, each asking 40";
-    EXPECT_GT(answers, 20u);
-}
-
 /// Frames just under the limit of values cost up to 0.4 s each, and a new client waited 3.2 s to enter the city. An
 /// account's messages may cost so much a second to read, and the connection of one that goes beyond it is closed.
 TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
@@ -881,6 +793,94 @@ TEST_F(PeerCosts, ACustomStateIsHeldToASizeThatALiveClientStaysFarBelow) {
                 testing::HasSubstr("custom state is too large"));
     EXPECT_LT(FolderSize(options_.DataFolder), before + MiB);
     EXPECT_EQ(*Await(player.Session->GetAccount()).Account->CustomState, usual);
+}
+
+/// 31 accounts asking for a 65,000-byte custom state, each within its own allowance, still held the server at a whole
+/// core with the bytes of all shared: an answer was spent from what was left of the allowance, and what it cost beyond
+/// that was forgiven, so that a request of a few bytes was answered with 65 KB as often as the allowance refilled by a
+/// few bytes. What an answer costs beyond what is left is owed, and the account's next message waits for it.
+TEST_F(PeerCosts, AnAnswerThatCostsMoreThanIsLeftIsOwed) {
+    options_.Channel.BytesPerSecond = 64 << 10;  // and four seconds of it at once
+    StartServer();
+    auto& greedy = NewDevice(server_->Port());
+    Register(greedy);
+    std::string noise(60'000, ' ');
+    std::ranges::generate(noise,
+                          [random = std::mt19937(5)]() mutable { return static_cast<char>('!' + random() % 94); });
+    ASSERT_TRUE(Await(greedy.Session->SetCustomAccountState(ValueMap{{"TutorialStep", noise}})).Success);
+
+    RawChannel peer(server_->Port(), greedy.Session->AuthToken, "greedy");
+    const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
+    // A request a step and a pong every fifth, each after the allowance has filled by a little more than it costs.
+    std::int32_t number = 0;
+    for (int step = 0; step < 100 && peer.Pump(); ++step) {
+        if (step % 5 < 4) {
+            peer.Send(RequestOf(++number, "account", AnyRecord(getAccount)));
+        } else {
+            peer.Send({.Type = MessageType::Pong,
+                       .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = number})});
+        }
+        Step();
+    }
+    for (int step = 0; step < 20 && peer.Pump(); ++step) Step();
+    const auto answers = CountOf(peer, MessageType::Response);
+    RecordProperty("Answers", std::to_string(answers));
+    EXPECT_LT(answers, 10u)
+        << "answers of 60 KB in 2 s to an account that may spend 64 KiB a second and 256 KiB at once";
+    EXPECT_FALSE(peer.IsOpen());
+
+    // Its client comes back once it has paid.
+    Pass(TimeSpan::FromSeconds(8));
+    RawChannel again(server_->Port(), greedy.Session->AuthToken, "again");
+    again.Send(RequestOf(1, "account", AnyRecord(getAccount)));
+    AwaitAnswers(again, 1);
+    EXPECT_EQ(CountOf(again, MessageType::Response), 1u);
+}
+
+/// The accounts that share the bytes of all were those whose allowance was not full again when it was counted, so 31
+/// accounts that each spent 1.3 MB a second of their 2 MiB made 40 MB a second between them. Those that have spent
+/// lately share, however little of their own they spend.
+TEST_F(PeerCosts, AccountsThatEachSpendLittleOfTheirOwnStillShareTheBytesOfAll) {
+    options_.Channel.BytesPerSecond = 256 << 10;
+    options_.Channel.BytesPerSecondOfAll = 128 << 10;  // 32 KiB a second for each of four
+    options_.Channel.BurstSeconds = 1;
+    StartServer();
+    std::string noise(30'000, ' ');
+    std::ranges::generate(noise,
+                          [random = std::mt19937(6)]() mutable { return static_cast<char>('!' + random() % 94); });
+    std::vector<std::string> tokens;
+    for (int account = 0; account < 4; ++account) {
+        auto& device = NewDevice(server_->Port());
+        Register(device);
+        ASSERT_TRUE(Await(device.Session->SetCustomAccountState(ValueMap{{"TutorialStep", noise}})).Success);
+        tokens.push_back(device.Session->AuthToken);
+    }
+    // Each asks for its account of 30 KB every 200 ms, 150 KB a second, and comes back when it is closed.
+    const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
+    std::vector<std::unique_ptr<RawChannel>> peers(tokens.size());
+    std::vector<std::int32_t> sent(tokens.size());
+    std::size_t answers = 0;
+    for (int step = 0; step < 400; ++step) {
+        for (std::size_t index = 0; index < peers.size(); ++index) {
+            auto& peer = peers[index];
+            if (peer) answers += CountOf(*peer, MessageType::Response);
+            if (peer) peer->ForgetReceived();
+            if (!peer || !peer->Pump()) {
+                peer = std::make_unique<RawChannel>(server_->Port(), tokens[index], Guid::NewGuid().ToString("N"));
+                sent[index] = 0;
+            }
+            if (step % 10 == 0) peer->Send(RequestOf(++sent[index], "account", AnyRecord(getAccount)));
+            if (step % 10 == 5) {
+                peer->Send({.Type = MessageType::Pong,
+                            .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = sent[index]})});
+            }
+        }
+        Step();
+    }
+    for (auto& peer : peers) answers += CountOf(*peer, MessageType::Response);
+    RecordProperty("Answers", std::to_string(answers));
+    EXPECT_LT(answers, 100u) << "answers of 30 KB in 8 s to four accounts that share 128 KiB a second, each asking 40";
+    EXPECT_GT(answers, 20u);
 }
 
 /// 20,000 refused reports took the quota from 25 to 152 MB, and each report from 0.33 to 2.4 ms; reports from many
