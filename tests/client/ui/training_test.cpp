@@ -320,11 +320,45 @@ TEST_F(GangLinesTest, GangLinesHoldFiveOfOneGangEachAndLevelLinesFiveOfAll) {
     };
     const auto byLevel = GangLines::Build(cards, {.Sorting = SortingMode::Level}, *Player.Data);
     EXPECT_EQ(listed(byGang), listed(byLevel)) << "every card that passes the filters is listed once";
-    EXPECT_EQ(byLevel.Lines.size(), (listed(byLevel) + 4) / 5);
-    EXPECT_EQ(Ids(byLevel.Lines[0]).size(), 5u);
+    const auto lockedCount = listed(byLevel) - 4;
+    EXPECT_EQ(byLevel.Lines.size(), 1 + (lockedCount + 4) / 5) << "the four owned, then the rest by five";
+}
+
+TEST_F(GangLinesTest, ByLevelOwnedAndLockedFightersNeverShareALineAndEachTitleReadsItsLevels) {
     const auto texts = Player.Data->LocalizationStrings();
-    EXPECT_EQ(byLevel.Lines[0].Title, texts.GangLevelsLabel() + " 1 - 0")
-        << "the four owned fighters lead, and a locked one ends the line";
+    const auto titles = [&](std::int32_t factor) {
+        std::vector<std::string> shown;
+        for (const auto& line :
+             GangLines::Build(Candidates(), {.Sorting = SortingMode::Level, .SortFactor = factor}, *Player.Data)
+                 .Lines) {
+            const bool owned = line.DataList.front()->Level() >= 1;
+            for (const auto& card : line.DataList) EXPECT_EQ(card->Level() >= 1, owned) << line.Title;
+            shown.push_back(line.Title + (owned ? "" : " (locked)"));
+        }
+        return shown;
+    };
+    const auto locked = texts.GangPlaycardLockedInfo() + " (locked)";
+    const auto level = [&](std::int32_t n) { return texts.GangLevelLabel() + " " + std::to_string(n); };
+    const auto levels = [&](std::int32_t a, std::int32_t b) {
+        return texts.GangLevelsLabel() + " " + std::to_string(a) + " - " + std::to_string(b);
+    };
+    const auto atFirst = titles(1);
+    ASSERT_GE(atFirst.size(), 2u);
+    EXPECT_EQ(atFirst[0], level(1)) << "four fighters of one level";
+    for (std::size_t i = 1; i < atFirst.size(); ++i) EXPECT_EQ(atFirst[i], locked) << i;
+
+    auto& items = Player.Helpers().Items;
+    items.GetPlaycard(items.List("Ivan").First()).Level = 3;
+    const struct {
+        std::int32_t Factor;
+        std::string First;
+    } cases[] = {{1, levels(3, 1)}, {-1, levels(1, 3)}};
+    for (const auto& [factor, first] : cases) {
+        const auto shown = titles(factor);
+        ASSERT_EQ(shown.size(), atFirst.size());
+        EXPECT_EQ(shown[0], first) << "factor " << factor;
+        EXPECT_EQ(shown[1], locked) << "factor " << factor;
+    }
 }
 
 TEST_F(GangLinesTest, InGangModeACardWithoutAGangOnlyJoinsOthersWithoutOne) {
