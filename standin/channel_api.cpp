@@ -145,8 +145,9 @@ void ChannelApi::LoadWorld(Session& session, const Text& lastKnownRevision) {
     auto& player = players_.Get(session.AccountId);
     auto& seat = session.Rooms[player.RoomId];
     // The channel loses nothing, so a client that is back has missed nothing. It may well be ahead of us by commands
-    // that it has yet to send, and a snapshot would take those away.
-    if (lastKnownRevision && seat == Session::Seat::Following) return;
+    // that it has yet to send, and a snapshot would take those away. It sends those before it asks, though, and waits
+    // for the answer: a league that its commands have opened can be given now as an update that follows them.
+    if (lastKnownRevision && seat == Session::Seat::Following) return player.UpdateSeason();
 
     seat = Session::Seat::Joined;
     player.UpdateSeason();

@@ -143,6 +143,11 @@ void StrategyGameService::SaveAccount() {
     if (ServiceProvider() && AccountInfo) AccountInfo->Save();
 }
 
+void StrategyGameService::CatchUp() {
+    auto* instance = ServiceProvider();
+    if (instance && instance->Player && ConnectionService().IsConnected()) instance->Player->CatchUp();
+}
+
 void StrategyGameService::LookForStartedMissions() {
     if (auto* instance = ServiceProvider()) instance->LookForStartedMissions();
 }

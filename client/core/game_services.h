@@ -118,6 +118,9 @@ public:
 
     /// Joins the battle that the world says is running, if any.
     void LookForStartedMissions();
+    /// Sends the player's waiting commands and asks the server for what it has done since (the player room's
+    /// `CatchUp`); nothing without a connected game.
+    void CatchUp();
     /// Moves to the screen that waits for the battle when one is running, and says whether one is.
     bool CheckStartedMissions();
     Promise<api::BattleRoomResponse> StartCampaignMission(const std::string& campaignMissionId,

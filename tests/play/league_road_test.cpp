@@ -21,6 +21,7 @@
 #include "client/screens/tournaments/tournament_state.h"
 #include "client/ui/framework/state_machine.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/leagues.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "shared/world/tactical/move_graph.h"
@@ -67,18 +68,30 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
     player.CloseWelcomeWindows();
     ExpectNoErrors("hiring and the starter offer");
 
-    // The league screen, with the rating that the local server keeps for the player's league.
+    // The league screen, with the rating that the local server keeps for the player's league. The gang has reached
+    // the seasons' level in this session, so the screen's first visit is where the server places it, without a
+    // notice: the league, its badge, the progress and the table with the player's own row.
+    ASSERT_EQ(player.World().Player.League(), Text()) << "not yet placed";
+    const auto* world = game.Core().StrategyGameService.GameWorld.get();
     player.Go("LeaguesButton");
     ASSERT_TRUE(IsAt<UiRatingsState>());
+    game.WaitUntil("the first league", [&] { return player.World().Player.League() == Text("Bronze"); }, 10);
+    game.WaitFor("UiRatingsCanvas/Player/Progress/Label");
     game.Wait(1);
     game.Settle();
+    EXPECT_EQ(game.Core().StrategyGameService.GameWorld.get(), world) << "the league came as an update of the world";
+    const auto bronze = game.Core().GameData().GetLeague("Bronze").UiName.Value();
+    EXPECT_EQ(player.TextAt("UiRatingsCanvas/Player/League"), bronze);
+    EXPECT_EQ(player.TextAt("UiRatingsCanvas/Rating/Title"), bronze);
+    EXPECT_TRUE(game.TryFind("UiRatingsCanvas/Rating/List/View/Content"));
     player.Shoot("ratings");
-    // Without a league of its own the player sees the top league, and steps down through the other prizes.
-    game.Click("UiRatingsCanvas/Rewards/LeftArrow");
+    // From its own league the player steps up through the other prizes.
+    game.Click("UiRatingsCanvas/Rewards/RightArrow");
     game.Step(3);
-    player.Shoot("ratings-lower-league-prize");
+    player.Shoot("ratings-higher-league-prize");
     ExpectNoErrors("ratings");
     EXPECT_EQ(player.GoBack(), "");
+    EXPECT_FALSE(game.TryFind("UiLeagueChangedCanvas")) << "a first league is no news";
 
     // The tournament of the season, from the menu.
     player.OpenFromMenu("TournamentsButton");

@@ -315,6 +315,33 @@ TEST_F(StandinCity, PlacesAGangThatHasReachedTheSeasonsLevelInItsFirstLeagueWith
     EXPECT_THAT(ServerErrors(), IsEmpty());
 }
 
+TEST_F(StandinCity, PlacesAGangInItsFirstLeagueAsSoonAsItsClientCatchesUpAfterTheCommandThatOpensTheSeasons) {
+    options_.Cheats = true;
+    UseGameData(LateSeasonsGameJson());
+    auto& device = NewPlayer();
+    ASSERT_EQ(device.Helpers().Player.League(), Text());
+    const auto* world = device.City->GameWorld.get();
+
+    // The command that opens the seasons still waits to be sent when the client asks what it has missed, as the
+    // league screen does: it goes first, and the league follows it as an update, in the same session.
+    const auto& items = device.Helpers().Items;
+    device.City->CommandProcessor->Execute(
+        UpgradePlaycardCheatCommand(items.GetItem(items.List("Ivan").First()).Id, 2));
+    device.City->CatchUp();
+    Pass(TimeSpan::FromSeconds(2));
+    EXPECT_EQ(device.Helpers().Player.League(), "Bronze");
+    EXPECT_EQ(device.Helpers().Player.Season(), "Winter");
+    Sync(device);
+    EXPECT_EQ(device.City->GameWorld.get(), world) << "no command refused, no world loaded again";
+    EXPECT_THAT(Feed(device), IsEmpty()) << "a first league is no news";
+
+    // What the player does next follows the server's update.
+    device.City->CommandProcessor->Execute(AddItemCheatCommand("Score", 10));
+    Sync(device);
+    EXPECT_EQ(device.City->GameWorld.get(), world);
+    EXPECT_THAT(ServerErrors(), IsEmpty());
+}
+
 TEST_F(StandinCity, KeepsIssueReportsAndServesOnlyItsDeliveryFolder) {
     options_.DeliveryFolder = folder_ / "shipped";
     std::filesystem::create_directories(folder_ / "shipped/promo/gems");

@@ -82,7 +82,15 @@ void PlayerRoomClient::OnWorldStateRequestCompleted(const Promise<api::SuccessRe
 }
 
 void PlayerRoomClient::RequestMissedUpdates() {
+    // The channel keeps the order, so whatever the server does on the request follows the commands sent before it.
+    FlushWorldUpdates();
     SendEvent(GameWorldStateRequest{.LastKnownRevision = GameWorld->Revision()});
+}
+
+void PlayerRoomClient::CatchUp() {
+    if (!GameWorld || IsAbandoned() || GetSyncState() == SyncState::Conflict || GetSyncState() == SyncState::Error)
+        return;
+    RequestMissedUpdates();
 }
 
 void PlayerRoomClient::PublishWorldState() {

@@ -34,6 +34,9 @@ public:
     Promise<api::PendingRewardsResponse> RequestPendingRewards(TimeSpan timeout = {});
     Promise<api::SuccessResponse> ClaimReward(const Text& pendingRewardId, TimeSpan timeout = {});
     Promise<api::TournamentRatingResponse> RequestTournamentRating(TimeSpan timeout = {});
+    /// Sends the commands that wait, then asks for what the server has done since; the server may take that moment to
+    /// do what it had been waiting to do, such as placing the gang in its first league.
+    void CatchUp();
 
 private:
     bool Handle(const AnyRecord& message) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "client/core/core_service.h"
+#include "client/core/game_services.h"
+#include "client/net/bus/message_broker.h"
 #include "client/screens/ratings/ratings_state.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/helpers/rating_helper.h"
@@ -15,6 +17,7 @@
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/leagues.h"
+#include "shared/events/player_events.h"
 #include "shared/server_api/profile_messages.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
@@ -58,6 +61,14 @@ SCORVEX_COMPONENT(UiRatingsCanvas, UiCanvas, playerName_, playerClan_, playerLea
                   ratingLeague_, seasonTimerObjects_, seasonTimerText_, seasonTimerTextTitle_, ratingPlayerInfo_,
                   rewardItem_, leftArrow_, rightArrow_, rewardLeague_)
 
+void UiRatingsState::OnEnter() {
+    UiState::OnEnter();
+    // A gang that has just reached the seasons' level waits for the server to place it in its first league, which the
+    // server does only while the player's commands are all in: this screen sends none, so it asks now, and redraws
+    // when the league comes.
+    if (IsNullOrEmpty(GameWorld().Strategy().Player.League())) StrategyGameService().CatchUp();
+}
+
 void UiRatingsState::OnExitForCanvases() {
     if (IsCanvasesLoaded()) Canvas("UiTopPanelCanvas").ExitFromState(*this);
 }
@@ -70,6 +81,9 @@ void UiRatingsCanvas::Initialize() {
     rewardItemsPool_->DisableAll();
     leftArrow_->Clicked.Connect(*this, [this] { TryToChangeRewardLeague(true); });
     rightArrow_->Clicked.Connect(*this, [this] { TryToChangeRewardLeague(false); });
+    MessageBroker::Strategy.Receive<PlayerLeagueChangedEvent>().Subscribe(*this, [this](const auto&) {
+        if (IsInCurrentState() && !leaguesByScore_.empty()) UpdateUi();
+    });
 }
 
 void UiRatingsCanvas::EnterToState(UiState&) {

@@ -13,6 +13,7 @@ public:
         : UiState(machine, Classes<UiBackgroundCanvas, UiRatingsCanvas, UiTopPanelCanvas>()) {}
 
 protected:
+    void OnEnter() override;
     void OnExitForCanvases() override;
 };
 

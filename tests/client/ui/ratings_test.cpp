@@ -5,6 +5,7 @@
 #include "client/core/accounts/account_info.h"
 #include "client/core/loading/game_data_loader.h"
 #include "client/core/session/connection_service.h"
+#include "client/net/bus/message_broker.h"
 #include "client/screens/ratings/ratings_canvas.h"
 #include "client/screens/ratings/ratings_state.h"
 #include "client/ui/framework/state_machine.h"
@@ -16,6 +17,7 @@
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/leagues.h"
+#include "shared/events/player_events.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/client/ui/odd_case_drops.h"
@@ -199,6 +201,33 @@ TEST_F(RatingsTest, APlayerWithoutALeagueSeesTheSeasonsTopLeague) {
     EXPECT_FALSE(Ui.TryFind("UiRatingsCanvas/Rewards/RightArrow")) << "the top league is the last";
     Screen().TryToChangeRewardLeague(false);
     EXPECT_EQ(Screen().SelectedRewardLeague(), 10);
+}
+
+TEST_F(RatingsTest, APlayerPlacedInALeagueWhileTheScreenIsOpenSeesItAtOnce) {
+    Player.Player().League = "";
+    Open();
+    ASSERT_THAT(Ratings.Asked, ElementsAre("Autumn2026 Diamond"));
+    ASSERT_FALSE(Ui.TryFind("UiRatingsCanvas/Player/Progress"));
+
+    // The server's update places the player; the world tells of it as it does of every command.
+    Player.Player().League = "Silver";
+    MessageBroker::Strategy.Publish(
+        PlayerLeagueChangedEvent{.SeasonId = "Autumn2026", .LeagueId = "Silver", .PreviousLeagueId = {}});
+    Settle();
+    const auto silver = Player.Data->GetLeague("Silver").UiName.Value();
+    EXPECT_EQ(TextAt("UiRatingsCanvas/Player/League"), silver);
+    EXPECT_EQ(TextAt("UiRatingsCanvas/Player/Progress/Label"), "480/600");
+    EXPECT_EQ(TextAt("UiRatingsCanvas/Rating/Title"), silver);
+    EXPECT_THAT(Ratings.Asked, ElementsAre("Autumn2026 Diamond", "Autumn2026 Silver"));
+    EXPECT_EQ(Rows().size(), 3u) << "its league's table, with the player's row";
+    ShootWideAndTall("ratings-placed");
+
+    // Away from the screen, a change waits for the next visit.
+    Machine().MoveBack();
+    Settle();
+    MessageBroker::Strategy.Publish(PlayerLeagueChangedEvent{.SeasonId = "Autumn2026", .LeagueId = "Silver"});
+    Settle();
+    EXPECT_EQ(Ratings.Asked.size(), 2u);
 }
 
 TEST_F(RatingsTest, TheBadgeAndProgressShowAnyLeagueGivenOrNone) {
