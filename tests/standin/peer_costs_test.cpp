@@ -493,6 +493,7 @@ TEST_F(PeerCosts, AChannelTakenUpAgainAndAgainRewritesWithinTheAllowance) {
     EXPECT_GT(once, 4u << 10) << "the window held";
     // The allowance's burst, and the little that it gains in the game time that passes.
     EXPECT_LT(written, 512u << 10) << "written in 200 comebacks, each of up to " << once << " bytes";
+    frameTime_ = TimeSpan::FromMilliseconds(20);
     Await(player.City->RequestBattleRoom());
 }
 
