@@ -320,45 +320,48 @@ TEST_F(GangLinesTest, GangLinesHoldFiveOfOneGangEachAndLevelLinesFiveOfAll) {
     };
     const auto byLevel = GangLines::Build(cards, {.Sorting = SortingMode::Level}, *Player.Data);
     EXPECT_EQ(listed(byGang), listed(byLevel)) << "every card that passes the filters is listed once";
-    const auto lockedCount = listed(byLevel) - 4;
-    EXPECT_EQ(byLevel.Lines.size(), 1 + (lockedCount + 4) / 5) << "the four owned, then the rest by five";
+    EXPECT_EQ(byLevel.Lines.size(), (listed(byLevel) + 4) / 5) << "the sorted list by five, owned or not";
+    EXPECT_EQ(Ids(byLevel.Lines[0]).size(), 5u);
 }
 
-TEST_F(GangLinesTest, ByLevelOwnedAndLockedFightersNeverShareALineAndEachTitleReadsItsLevels) {
+TEST_F(GangLinesTest, ByLevelEachTitleReadsTheLevelsOfTheLinesFirstAndLastCard) {
     const auto texts = Player.Data->LocalizationStrings();
+    const auto level = [&](std::int32_t n) { return texts.GangLevelLabel() + " " + std::to_string(n); };
+    const auto levels = [&](std::int32_t a, std::int32_t b) {
+        return texts.GangLevelsLabel() + " " + std::to_string(a) + " - " + std::to_string(b);
+    };
     const auto titles = [&](std::int32_t factor) {
         std::vector<std::string> shown;
         for (const auto& line :
              GangLines::Build(Candidates(), {.Sorting = SortingMode::Level, .SortFactor = factor}, *Player.Data)
                  .Lines) {
-            const bool owned = line.DataList.front()->Level() >= 1;
-            for (const auto& card : line.DataList) EXPECT_EQ(card->Level() >= 1, owned) << line.Title;
-            shown.push_back(line.Title + (owned ? "" : " (locked)"));
+            shown.push_back(line.Title);
         }
         return shown;
     };
-    const auto locked = texts.GangPlaycardLockedInfo() + " (locked)";
-    const auto level = [&](std::int32_t n) { return texts.GangLevelLabel() + " " + std::to_string(n); };
-    const auto levels = [&](std::int32_t a, std::int32_t b) {
-        return texts.GangLevelsLabel() + " " + std::to_string(a) + " - " + std::to_string(b);
-    };
+    // The four owned fighters lead at level 1, and the first locked one, at level 0, ends their line.
     const auto atFirst = titles(1);
-    ASSERT_GE(atFirst.size(), 2u);
-    EXPECT_EQ(atFirst[0], level(1)) << "four fighters of one level";
-    for (std::size_t i = 1; i < atFirst.size(); ++i) EXPECT_EQ(atFirst[i], locked) << i;
+    const auto count = Candidates().size();
+    ASSERT_GE(count, 11u);
+    ASSERT_EQ(atFirst.size(), (count + 4) / 5);
+    EXPECT_EQ(atFirst.front(), levels(1, 0));
+    for (std::size_t i = 1; i + 1 < atFirst.size(); ++i) EXPECT_EQ(atFirst[i], levels(0, 0)) << i;
+    EXPECT_EQ(atFirst.back(), count % 5 == 1 ? level(0) : levels(0, 0)) << "one card alone names its one level";
 
     auto& items = Player.Helpers().Items;
     items.GetPlaycard(items.List("Ivan").First()).Level = 3;
-    const struct {
-        std::int32_t Factor;
-        std::string First;
-    } cases[] = {{1, levels(3, 1)}, {-1, levels(1, 3)}};
-    for (const auto& [factor, first] : cases) {
-        const auto shown = titles(factor);
-        ASSERT_EQ(shown.size(), atFirst.size());
-        EXPECT_EQ(shown[0], first) << "factor " << factor;
-        EXPECT_EQ(shown[1], locked) << "factor " << factor;
+    EXPECT_EQ(titles(1).front(), levels(3, 0)) << "from the highest level to the lowest";
+    EXPECT_EQ(titles(-1).front(), levels(1, 0)) << "flipped, the owned from the lowest, and the locked still last";
+
+    // "Level" is for a line of one card; more cards of one level read as a range.
+    std::vector<Shared<PlaycardData>> owned;
+    for (const auto& card : Candidates()) {
+        if (card->Level() == 1) owned.push_back(card);
     }
+    ASSERT_EQ(owned.size(), 3u);
+    EXPECT_EQ(GangLines::GetLineTitle(owned, 0, 5, SortingMode::Level, texts), levels(1, 1));
+    EXPECT_EQ(GangLines::GetLineTitle(owned, 2, 1, SortingMode::Level, texts), level(1));
+    EXPECT_EQ(GangLines::GetLineTitle(owned, 3, 1, SortingMode::Level, texts), "") << "past the end";
 }
 
 TEST_F(GangLinesTest, InGangModeACardWithoutAGangOnlyJoinsOthersWithoutOne) {

@@ -132,9 +132,7 @@ std::string GangLines::GetLineTitle(const std::vector<Shared<PlaycardData>>& car
     }
     switch (mode) {
         case SortingMode::Level:
-            // A fighter not yet recruited has no level to read; lines of them say how they are won.
-            if (first.Level() < 1) return texts.GangPlaycardLockedInfo();
-            if (first.Level() == last->Level()) return Format("{0} {1}", texts.GangLevelLabel(), first.Level());
+            if (last == &first) return Format("{0} {1}", texts.GangLevelLabel(), first.Level());
             return Format("{0} {1} - {2}", texts.GangLevelsLabel(), first.Level(), last->Level());
         case SortingMode::Gang: return first.GangName();
         case SortingMode::None: return "";
@@ -178,19 +176,12 @@ GangListLines GangLines::Build(const std::vector<Shared<PlaycardData>>& candidat
             ++used;
         }
     } else {
-        // By level, the fighters not yet recruited, who always follow the owned ones, begin a line of their own, so
-        // that no title joins a level to a fighter who has none.
-        const auto owned = query.Sorting == SortingMode::Level
-                               ? std::ranges::find_if(sorted, [](const auto& card) { return card->Level() < 1; })
-                               : sorted.end();
-        for (const auto& [from, to] : {std::pair(sorted.begin(), owned), std::pair(owned, sorted.end())}) {
-            for (auto start = from; start != to && static_cast<std::int32_t>(result.Lines.size()) < MaxLevelLines;) {
-                const auto end = start + std::min<std::ptrdiff_t>(CardsInLine, to - start);
-                std::vector<Shared<PlaycardData>> line(start, end);
-                auto title = GetLineTitle(line, 0, CardsInLine, query.Sorting, texts);
-                result.Lines.push_back({.CardMode = mode, .DataList = std::move(line), .Title = std::move(title)});
-                start = end;
-            }
+        const auto count = static_cast<std::int32_t>(sorted.size());
+        const std::int32_t lines = std::min((count + CardsInLine - 1) / CardsInLine, MaxLevelLines);
+        for (std::int32_t k = 0; k < lines; ++k) {
+            result.Lines.push_back({.CardMode = mode,
+                                    .DataList = GetNextCards(sorted, CardsInLine * k, CardsInLine, "", query.Sorting),
+                                    .Title = GetLineTitle(sorted, k, CardsInLine, query.Sorting, texts)});
         }
     }
 
