@@ -14,7 +14,8 @@ namespace scorvex {
 SCORVEX_COMPONENT(UiLocalizationSetter, engine::Component, LocalizationStringId, isPreCompiledLocalization_)
 
 void UiLocalizationSetter::OnCreated() {
-    needsCanvas_ = !isPreCompiledLocalization_;
+    // A built-in text shows at once, before any game data; its canvas then keeps it in the language chosen later.
+    needsCanvas_ = true;
     SetPrecompiledText();
     TryToSubscribe();
 }
@@ -35,6 +36,7 @@ void UiLocalizationSetter::SetPrecompiledText() {
 }
 
 void UiLocalizationSetter::UpdateText(const GameData* gameData) {
+    if (isPreCompiledLocalization_) return SetPrecompiledText();
     if (!gameData) return;
     if (const auto* localized = gameData->FindLocalizationString(LocalizationStringId)) {
         Show(localized->Text.Value());

@@ -13,7 +13,8 @@ class UiLocalizationSetter final : public engine::Component {
 public:
     static const RecordType& Table();
 
-    /// The canvas calls this once it has the game data, and after each change of language.
+    /// The canvas calls this once it has the game data, and after each change of language; a built-in text follows
+    /// the language too.
     void UpdateText(const GameData* gameData);
     void SetPrecompiledText();
 

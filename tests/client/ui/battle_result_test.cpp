@@ -338,6 +338,26 @@ TEST_F(BattleResultTest, TheLoadingNoticeOfTheNextScreenStandsClearOfTheDefeatsN
     loading.Hide();
 }
 
+TEST_F(BattleResultTest, TheLoadingNoticeSpeaksTheLanguageChosenAfterItWasMade) {
+    auto* found = Canvases().FindCanvas<UiLoadingTextCanvas>();
+    UiLoadingTextCanvas& loading = found ? *found : Canvases().CreateCanvas<UiLoadingTextCanvas>();
+    const auto shown = [&] {
+        loading.Show();
+        Ui.Step();
+        std::string text = Ui.Find("UiLoadingTextCanvas/Plate/Text").GetComponent<engine::Label>()->Text;
+        loading.Hide();
+        return text;
+    };
+    const std::string english = shown();
+    EXPECT_FALSE(english.empty());
+    // The notice was made in English; the player then picks Russian in the settings, as a new player does.
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    const std::string russian = shown();
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    EXPECT_NE(russian, english) << "the notice after a change to Russian";
+    EXPECT_EQ(shown(), english) << "the notice after a change back to English";
+}
+
 TEST_F(BattleResultTest, AWonMissionTellsItsStoryOnceAndALostOneGoesToTheAdvice) {
     Player.Player().GangLevel = 6;
     auto& mission = const_cast<CampaignMission&>(*Player.Data->FindCampaignMission("Mission01_3"));
