@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(LastingMarks, AGagLastsUntilItsOwnVictimSpeaksAgainWhateverALaterGagMarks) {
+TEST_F(LastingMarks, AGagLastsUntilItsOwnVictimSpeaksAgainAndItsQuarterMinuteTakesTheMarkHeldThen) {
     ManagedFigure& user = Show(1, 0);
     ManagedFigure& first = Show(2, 2, TeamId::Team2);
     ManagedFigure& second = Show(3, 3, TeamId::Team2);
@@ -71,9 +71,11 @@ TEST_F(LastingMarks, AGagLastsUntilItsOwnVictimSpeaksAgainWhateverALaterGagMarks
     gag.stuff = engine::OptionalHandle<engine::Node>(&engine::Node::Create("Tape", &View().GetNode()));
 
     Receive({Used(1, "Gag", 2)});
-    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    int frames = fixture.PlayOut(0.25f, 40);
+    EXPECT_LT(frames, 40);
+    ASSERT_GE(frames, 8) << "the second gag starts well after the first";
     Receive({Used(1, "Gag", 3)});
-    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    frames += fixture.PlayOut(0.25f, 40);
     EXPECT_EQ(first.reacting, 1);
     EXPECT_EQ(second.reacting, 1);
     // Both marks outlast their uses, and each use reported its end once.
@@ -82,14 +84,17 @@ TEST_F(LastingMarks, AGagLastsUntilItsOwnVictimSpeaksAgainWhateverALaterGagMarks
 
     // The first victim speaks again: its mark goes, and then its change plays; the second stays gagged.
     Receive({Status(2, EffectStatus::None)});
-    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    frames += fixture.PlayOut(0.25f, 40);
     EXPECT_EQ(first.restored, 1);
     EXPECT_EQ(second.restored, 0);
     EXPECT_EQ(View().CountOf("OnEntityStatusEffectsChangedEvent"), 1);
 
-    // The quarter minute passes: the second mark goes by itself, the first is not taken away twice.
+    // The first use's quarter minute passes: the mark held then, the second's, goes with it.
+    ASSERT_LT(frames, 60);
+    for (; frames < 66; ++frames) fixture.engine.Step(1, 0.25f);
+    EXPECT_EQ(second.restored, 1);
     for (int frame = 0; frame < 70; ++frame) fixture.engine.Step(1, 0.25f);
-    EXPECT_EQ(first.restored, 1);
+    EXPECT_EQ(first.restored, 1) << "taken away once";
     EXPECT_EQ(second.restored, 1);
 }
 

@@ -52,7 +52,8 @@ SequencePtr ColombianNecktieAbilityBehaviour::GetCustomAbilityBehaviour(const Wr
         }));
         return actions;
     }
-    // Whatever a later use marks, the hooks and the fallback of this one act on its own victim and prop.
+    // Whatever a later use marks, the hooks of this one act on its own victim and prop: on the latest one's, the mark
+    // of this victim would stand for good. The fallback takes the mark held when its time is up, the latest use's.
     const auto mark = std::make_shared<Mark>(Mark{.victim = engine::Handle<ICharacter>(victim)});
     std::erase_if(marks_, [](const MarkPtr& held) { return !held->prop; });
     marks_.push_back(mark);
@@ -93,7 +94,9 @@ SequencePtr ColombianNecktieAbilityBehaviour::GetCustomAbilityBehaviour(const Wr
             mark->prop = engine::Handle<engine::Node>(&copy);
         }
         if (IWeapon* weapon = gagged->Weapon()) weapon->SetVisible(false);
-        engine::After(self, Lasts, [mark] { RemoveEffects(*mark); }).Forget();
+        engine::After(self, Lasts, [held = engine::Handle<ColombianNecktieAbilityBehaviour>(&self)] {
+            if (held && !held->marks_.empty()) RemoveEffects(*held->marks_.back());
+        }).Forget();
         return ActionStatus::NextFrame;
     }));
     actions->Add(Bind(this, [](ColombianNecktieAbilityBehaviour& self) {
