@@ -224,7 +224,7 @@ void UiAchievementsReelScroll::RecalculateCells() {
 // The screen
 
 SCORVEX_COMPONENT(UiAchievementsCanvas, UiCanvas, reelScroll_, infoContainer_, title_, description_, progressLabel_,
-                  progress_, lockedHint_, getRewardContainer_, getRewardButton_, leftScrollButton_, rightScrollButton_)
+                  progress_, getRewardContainer_, getRewardButton_, leftScrollButton_, rightScrollButton_)
 
 void UiAchievementsCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -250,7 +250,6 @@ void UiAchievementsCanvas::UpdateLocalization() {
     if (!IsInCurrentState() || !currentSelectedAchievement_) return;
     title_->Text = currentSelectedAchievement_->Title.Value();
     description_->Text = currentSelectedAchievement_->Description.Value();
-    if (lockedHint_->GetNode().IsActive()) UpdateLockedHint(currentSelectedAchievementStatus_);
 }
 
 const std::vector<const Achievement*>& UiAchievementsCanvas::AllAchievements() {
@@ -315,7 +314,6 @@ void UiAchievementsCanvas::UpdateAchievements() {
                                 .IsLast = i >= count - 1,
                                 .CoreServiceLink = &CoreService()});
     }
-    currentIndex_ = selection;
     reelScroll_->UpdateData(currentData_);
     reelScroll_->UpdateSelection(selection);
 }
@@ -353,18 +351,6 @@ void UiAchievementsCanvas::OnLateUpdate() {
     UpdateSelected(*currentSelectedAchievement_, currentSelectedAchievementStatus_);
 }
 
-// The chain is claimed in its order: a locked link beyond the current one names the link just before it, which opens
-// it.
-void UiAchievementsCanvas::UpdateLockedHint(AchievementStatus status) {
-    const bool behind = status == AchievementStatus::Locked && currentIndex_ >= 0 && currentIndex_ < selectedIndex_ &&
-                        static_cast<std::size_t>(selectedIndex_) <= currentData_.size();
-    lockedHint_->GetNode().SetActive(behind);
-    if (behind) {
-        const Achievement& before = *currentData_[static_cast<std::size_t>(selectedIndex_ - 1)].Achievement;
-        lockedHint_->Text = Localization().AchievementLockedAfter(before.Title.Value());
-    }
-}
-
 float UiAchievementsCanvas::BarFraction(std::int64_t value, std::int64_t target) {
     if (target <= 0) return 1;
     return std::clamp(static_cast<float>(static_cast<double>(value) / static_cast<double>(target)), 0.0f, 1.0f);
@@ -386,7 +372,6 @@ void UiAchievementsCanvas::UpdateSelected(const Achievement& achievement, Achiev
             const auto value = status == AchievementStatus::Completed ? target : counter;
             progressLabel_->Text = fmt::format("{}/{}", value, target);
             engine::Box::Of(*progress_).SizeDelta.X = BarFraction(value, target) * FullBarWidth;
-            UpdateLockedHint(status);
             break;
         }
         case AchievementStatus::NeedToBeCompleted:

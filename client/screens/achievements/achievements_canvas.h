@@ -131,8 +131,6 @@ public:
     float BarWidth() const;
     bool IsInfoShown() const { return infoContainer_->IsActiveSelf(); }
     bool IsClaimShown() const { return getRewardContainer_->IsActiveSelf(); }
-    /// What a locked link says of the one to finish first; empty where it says nothing.
-    std::string LockedHint() const { return lockedHint_->GetNode().IsActiveSelf() ? lockedHint_->Text : ""; }
     UiAchievementsReelScroll& ReelScroll() const { return *reelScroll_; }
 
 protected:
@@ -144,7 +142,6 @@ private:
     void Deselect();
     void UpdateDragState();
     void UpdateSelected(const Achievement& achievement, AchievementStatus status);
-    void UpdateLockedHint(AchievementStatus status);
     const std::vector<const Achievement*>& AllAchievements();
 
     engine::Handle<UiAchievementsReelScroll> reelScroll_;
@@ -153,7 +150,6 @@ private:
     engine::Handle<engine::Label> description_;
     engine::Handle<engine::Label> progressLabel_;
     engine::Handle<engine::Node> progress_;
-    engine::Handle<engine::Label> lockedHint_;
     engine::Handle<engine::Node> getRewardContainer_;
     engine::Handle<engine::Button> getRewardButton_;
     engine::Handle<engine::Button> leftScrollButton_;
@@ -165,8 +161,6 @@ private:
     bool isDragStarted_ = false;
     std::optional<std::vector<const Achievement*>> allAchievements_;
     std::int32_t selectedIndex_ = -1;
-    /// The link that the chain is at: the one to claim, or else the one being worked on.
-    std::int32_t currentIndex_ = -1;
     std::int32_t unlockedIndex_ = -1;
     /// The info panel waits for the end of the frame; none while nothing is pending.
     std::optional<bool> pendingInfo_;

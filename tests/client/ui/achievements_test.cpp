@@ -165,28 +165,23 @@ TEST_F(AchievementsTest, TheChosenLinkShowsItsProgressOnABarThatNeverOverflows) 
     EXPECT_EQ(Screen().SelectedIndex(), static_cast<std::int32_t>(index));
 }
 
-// The chain is claimed in its order: one reached behind the current link is shown locked, and says which comes first.
-TEST_F(AchievementsTest, ALinkReachedBehindTheCurrentOneSaysWhichToFinishFirst) {
+// The chain is claimed in its order: one reached behind the current link is shown locked, with its progress and no
+// claim.
+TEST_F(AchievementsTest, ALinkReachedBehindTheCurrentOneIsShownLockedWithItsProgress) {
     const auto all = Ordered();
     Finish(*all[1], false);
     EnterHub();
     Open();
     ASSERT_THAT(Shown(3), testing::ElementsAre(Unlocked, Locked, Locked));
-    EXPECT_EQ(Screen().LockedHint(), "") << "the current link asks for nothing before it";
     Screen().ReelScroll().UpdateSelection(1);
     Ui.Step(40);
     ASSERT_EQ(Screen().SelectedIndex(), 1);
+    EXPECT_TRUE(Screen().IsInfoShown());
     EXPECT_FALSE(Screen().IsClaimShown());
     EXPECT_EQ(Screen().ProgressText(), fmt::format("{0}/{0}", all[1]->CountToComplete)) << "reached";
-    EXPECT_EQ(Screen().LockedHint(), Player.Data->LocalizationStrings().AchievementLockedAfter(all[0]->Title.Value()));
-    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Screen().LockedHint()));
-    // One further down names the link just before it, not the current one.
-    Screen().ReelScroll().UpdateSelection(2);
-    Ui.Step(40);
-    ASSERT_EQ(Screen().SelectedIndex(), 2);
-    EXPECT_EQ(Screen().LockedHint(), Player.Data->LocalizationStrings().AchievementLockedAfter(all[1]->Title.Value()));
-    Screen().ReelScroll().UpdateSelection(1);
-    Ui.Step(40);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(all[1]->Title.Value()));
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Not(testing::Contains(testing::HasSubstr(all[0]->Title.Value()))))
+        << "the panel tells the selected link alone";
     for (const auto& [width, height] : {std::pair{1280, 720}, {900, 1400}}) {
         Ui.Resize(width, height);
         Ui.Step(5);
