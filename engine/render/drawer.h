@@ -40,6 +40,13 @@ public:
     void Draw(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
               std::optional<Color> background, std::span<const PixelBox> areas = {},
               std::span<const DrawList* const> before = {});
+    /// Moves the pixels of a render texture that it drew into by `right` and `up` pixels, in the target's own
+    /// pixels from its lower left as a list places them; the pixels that nothing moved into keep what they held.
+    /// False, with nothing moved, where it holds no pixels of that texture or the move takes them all off it.
+    bool Scroll(const std::shared_ptr<Texture>& target, int right, int up);
+    /// Once the areas of a render texture that `Scroll` moved have been drawn, and nothing else since: brings the copy
+    /// of it turned over that fills the window up to date there, which the move moved with it.
+    void MirrorAreas(const std::shared_ptr<Texture>& target, std::span<const PixelBox> areas);
     /// Reads a render texture back, the top row first.
     std::shared_ptr<Picture> Read(const std::shared_ptr<Texture>& target);
     /// Reads back what has been drawn into the window, of that size, the top row first.
@@ -100,6 +107,8 @@ private:
         unsigned Mirror = 0;
         unsigned MirrorFramebuffer = 0;
         std::uint64_t Mirrored = 0;
+        /// The count of `Drawn` that a `Scroll` that moved the copy too left, until what came in is drawn there.
+        std::uint64_t MirrorMoved = 0;
 
         void Release();
     };
@@ -240,6 +249,19 @@ private:
     unsigned filteredPage_ = 0;
     unsigned unfiltered_ = 0;
     std::unordered_map<const Texture*, Resident> residents_;
+    /// What `Scroll` copies a texture's pixels through, of the size and order of channels of the last it moved, and
+    /// the count of draws into the window then: let go once it has not served for a while.
+    struct ScrollCopy {
+        unsigned Name = 0;
+        unsigned Framebuffer = 0;
+        int Width = 0;
+        int Height = 0;
+        bool Bgra = false;
+        std::uint64_t UsedAt = 0;
+
+        void Release();
+    };
+    ScrollCopy scrollCopy_;
     /// Whether render textures may hold their channels in the order of the window's.
     bool bgraTargets_ = false;
     /// How many times the window has been drawn into.

@@ -217,6 +217,7 @@ Drawer::Drawer()
 
 Drawer::~Drawer() {
     for (auto& [texture, resident] : residents_) resident.Release();
+    scrollCopy_.Release();
     for (const Program& program : {plain_,
                                    textured_,
                                    masking_,

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -279,11 +280,119 @@ std::shared_ptr<Picture> Drawer::ReadWindow(int width, int height) {
     return picture;
 }
 
+bool Drawer::Scroll(const std::shared_ptr<Texture>& target, int right, int up) {
+    const auto found = residents_.find(target.get());
+    if (!target || found == residents_.end() || found->second.Framebuffer == 0 ||
+        found->second.Source.lock() != target) {
+        return false;
+    }
+    Resident& resident = found->second;
+    const int width = target->Width;
+    const int height = target->Height;
+    if (std::abs(right) >= width || std::abs(up) >= height) return false;
+    // A render texture's rows go down its list's pixels, unless it was made to go up.
+    const int rows = target->RowsUp ? up : -up;
+    ScrollCopy& copy = scrollCopy_;
+    if (copy.Name == 0 || copy.Width != width || copy.Height != height || copy.Bgra != resident.Bgra) {
+        copy.Release();
+        glGenTextures(1, &copy.Name);
+        glBindTexture(GL_TEXTURE_2D, copy.Name);
+        applied_.Texture = copy.Name;
+        if (resident.Bgra) {
+            glTexImage2D(GL_TEXTURE_2D, 0, BgraFormat, width, height, 0, BgraFormat, GL_UNSIGNED_BYTE, nullptr);
+        } else {
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        }
+        glGenFramebuffers(1, &copy.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.Framebuffer);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.Name, 0);
+        const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (!complete) {
+            copy.Release();
+            return false;
+        }
+        copy.Width = width;
+        copy.Height = height;
+        copy.Bgra = resident.Bgra;
+    }
+    copy.UsedAt = windowDraws_;
+    // What stays on the texture goes out to the copy where it is to lie, and back: a copy within one texture whose
+    // source and destination overlap is not defined.
+    const int across = width - std::abs(right);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    ApplyStencil({});
+    const auto move = [&](unsigned framebuffer, int upwards) {
+        const int fromLeft = std::max(0, -right);
+        const int fromBottom = std::max(0, -upwards);
+        const int toLeft = std::max(0, right);
+        const int toBottom = std::max(0, upwards);
+        const int along = height - std::abs(upwards);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.Framebuffer);
+        glBlitFramebuffer(fromLeft, fromBottom, fromLeft + across, fromBottom + along, toLeft, toBottom,
+                          toLeft + across, toBottom + along, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+        glBlitFramebuffer(toLeft, toBottom, toLeft + across, toBottom + along, toLeft, toBottom, toLeft + across,
+                          toBottom + along, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    };
+    // The copy turned over that the window is filled from, brought up to date first, moves with it the other way up:
+    // once what comes in is drawn, `MirrorAreas` brings it up to date, and the window copies from it as before.
+    const bool mirrorKept = resident.Bgra && Mirror(resident, width, height) != 0;
+    glDisable(GL_SCISSOR_TEST);
+    move(resident.Framebuffer, rows);
+    if (mirrorKept) move(resident.MirrorFramebuffer, -rows);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    applied_.Reads = 0;
+    ++resident.Drawn;
+    resident.DrawnAt = windowDraws_;
+    resident.MirrorMoved = mirrorKept ? resident.Drawn : 0;
+    return true;
+}
+
+void Drawer::MirrorAreas(const std::shared_ptr<Texture>& target, std::span<const PixelBox> areas) {
+    const auto found = residents_.find(target.get());
+    if (found == residents_.end()) return;
+    Resident& resident = found->second;
+    // Only the one drawing since the move, of what came in.
+    if (resident.MirrorMoved == 0 || resident.Drawn != resident.MirrorMoved + 1) return;
+    resident.MirrorMoved = 0;
+    const int height = target->Height;
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    ApplyStencil({});
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resident.Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resident.MirrorFramebuffer);
+    for (const PixelBox& box : areas) {
+        // The texture's rows, and the copy's, which go the other way.
+        const int bottom = target->RowsUp ? box.Bottom : height - box.Top;
+        const int top = target->RowsUp ? box.Top : height - box.Bottom;
+        glBlitFramebuffer(box.Left, bottom, box.Right, top, box.Left, height - bottom, box.Right, height - top,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    applied_.Reads = 0;
+    resident.Mirrored = resident.Drawn;
+}
+
 void Drawer::ReleaseUnused() {
     for (auto& [texture, resident] : residents_) {
         if (resident.Source.expired()) resident.Release();
     }
     std::erase_if(residents_, [](const auto& keyed) { return keyed.second.Name == 0; });
+    // The copy that moves pixels serves while the camera glides, and is let go a few seconds after.
+    constexpr std::uint64_t ScrollCopyDraws = 150;
+    if (scrollCopy_.Name != 0 && windowDraws_ > scrollCopy_.UsedAt + ScrollCopyDraws) scrollCopy_.Release();
+}
+
+void Drawer::ScrollCopy::Release() {
+    glDeleteFramebuffers(1, &Framebuffer);
+    glDeleteTextures(1, &Name);
+    *this = {};
 }
 
 void Drawer::Resident::Release() {

@@ -49,9 +49,14 @@ void Window::PumpEvents() {
 bool Window::Present() {
     if (Engine::Current().IsPaused()) return false;
     Compose(next_);
-    if (ShowsNothingNew(next_)) return false;
+    if (ShowsNothingNew(next_)) {
+        NoteStillHeld(next_);
+        return false;
+    }
     const bool dirty = std::exchange(frameDirty_, false);
-    if (const auto areas = Render(next_, nullptr, dirty ? nullptr : &shown_, surface_->KeepsPixels)) {
+    const auto areas = Render(next_, nullptr, dirty ? nullptr : &shown_, surface_->KeepsPixels);
+    NoteStillHeld(next_);
+    if (areas) {
         surface_->Show(*areas);
         shownAreas_.emplace(areas->begin(), areas->end());
     } else {
@@ -86,6 +91,7 @@ std::shared_ptr<Picture> Window::Capture() {
     const std::shared_ptr<Texture> frame = *found;
     Compose(captured_);
     Render(captured_, frame, nullptr, false);
+    NoteStillHeld(captured_);
     last_ = &captured_.back();
     lastCanvases_ = &CanvasesOf(captured_);
     // The render textures were drawn anew, and the screen may show them. A capture that drew none leaves all that
@@ -262,15 +268,83 @@ std::optional<std::span<const PixelBox>> Window::ChangedAreas(const std::vector<
     return areas;
 }
 
+void Window::NoteStillHeld(const std::vector<Layer>& layers) {
+    // The still texture is drawn with the frame, or kept as it is where the frame is found the same.
+    WorldSystem* world = Engine::Current().FindService<WorldSystem>();
+    const std::optional<std::int64_t> serial = world ? world->StillSerial() : std::nullopt;
+    const Texture* still = serial ? world->StillTexture() : nullptr;
+    const bool drawn =
+        still && std::ranges::any_of(layers, [&](const Layer& layer) { return layer.Target.get() == still; });
+    stillHolds_ = drawn ? serial : std::nullopt;
+}
+
+namespace {
+
+/// Where the pixels of a target of `size` come from beyond its edges once its pixels moved `right` and `up`: the
+/// strips along the edges that they moved away from, which do not overlap.
+std::vector<PixelBox> CameIn(Vec2 size, int right, int up) {
+    const int width = static_cast<int>(size.X);
+    const int height = static_cast<int>(size.Y);
+    std::vector<PixelBox> strips;
+    if (right > 0) strips.push_back({0, 0, right, height});
+    if (right < 0) strips.push_back({width + right, 0, width, height});
+    const int left = std::max(right, 0);
+    const int end = right < 0 ? width + right : width;
+    if (up > 0) strips.push_back({left, 0, end, up});
+    if (up < 0) strips.push_back({left, height + up, end, height});
+    return strips;
+}
+
+/// Adds the pixels that `rect` touches within a target of `size` to `boxes`, which do not overlap and still do not:
+/// boxes that it meets are joined to it.
+void AddApart(std::vector<PixelBox>& boxes, const Rect& rect, Vec2 size) {
+    const auto within = [](float value, float high) { return static_cast<int>(std::clamp(value, 0.0f, high)); };
+    PixelBox box{within(std::floor(rect.Min.X), size.X), within(std::floor(rect.Min.Y), size.Y),
+                 within(std::ceil(rect.Max.X), size.X), within(std::ceil(rect.Max.Y), size.Y)};
+    if (box.IsEmpty()) return;
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto at = boxes.begin(); at != boxes.end(); ++at) {
+            if (at->Overlaps(box)) {
+                box = box.Union(*at);
+                boxes.erase(at);
+                joined = true;
+                break;
+            }
+        }
+    }
+    boxes.push_back(box);
+}
+
+}  // namespace
+
 void Window::FindRedrawnTextures(const std::vector<Layer>& layers, const std::vector<Layer>& before) {
     redrawn_.clear();
     patched_.clear();
+    scrolled_.reset();
     std::erase_if(textureDamage_, [&](const auto& kept) {
         return std::ranges::none_of(layers, [&](const Layer& layer) { return layer.Target.get() == kept.first; });
     });
+    WorldSystem* world = Engine::Current().FindService<WorldSystem>();
+    const auto scroll = world ? world->StillScrolled() : std::nullopt;
     for (const Layer& layer : layers) {
         if (!layer.Target) continue;
         const auto was = std::ranges::find(before, layer.Target, &Layer::Target);
+        // The still world moved by whole pixels, from the one that its texture holds: its pixels are moved, and only
+        // what came into the screen is drawn. Whatever shows the texture changes anywhere.
+        if (scroll && layer.Target.get() == scroll->Of && stillHolds_ == scroll->From && was != before.end() &&
+            was->HasWorld && layer.HasWorld && !was->HasCanvases && !layer.HasCanvases &&
+            was->WorldBackground == layer.WorldBackground && was->World.IsCovered() == layer.World.IsCovered() &&
+            !IsWritten(layer)) {
+            const Vec2 size{static_cast<float>(layer.Target->Width), static_cast<float>(layer.Target->Height)};
+            std::vector<PixelBox> areas = CameIn(size, scroll->X, scroll->Y);
+            for (const Rect& rect : scroll->Redrawn) AddApart(areas, rect, size);
+            redrawn_.push_back({layer.Target.get(), std::move(areas), {}});
+            scrolled_ = Scrolled{layer.Target.get(), scroll->X, scroll->Y};
+            // What its damage kept of the frame before is not that of the texture now.
+            std::erase_if(textureDamage_, [&](const auto& kept) { return kept.first == layer.Target.get(); });
+            continue;
+        }
         // A texture drawn into for the first time, or cleared otherwise, is drawn whole; so is one that a camera
         // might have drawn into, whose canvases go over what it holds.
         const bool alike = was != before.end() && was->HasCameras == layer.HasCameras &&
@@ -348,6 +422,7 @@ std::optional<std::span<const PixelBox>> Window::Render(const std::vector<Layer>
                                                         const std::shared_ptr<Texture>& screenTarget,
                                                         const std::vector<Layer>* before, bool screenKept) {
     // The render textures that are drawn anew, which the screen may show.
+    movedStill_ = false;
     const bool byChanges = before && !before->empty();
     if (byChanges) FindRedrawnTextures(layers, *before);
     // Where only the shapes beneath the end changed, as rays turn, only the pixels near their edges are drawn: where
@@ -376,10 +451,28 @@ std::optional<std::span<const PixelBox>> Window::Render(const std::vector<Layer>
         if (found == redrawn_.end()) return std::nullopt;
         return std::span<const PixelBox>(found->Areas);
     };
+    // A still world that moved by whole pixels moves its texture's pixels, or is drawn whole where they cannot move.
+    if (byChanges && scrolled_) {
+        const auto moved =
+            std::ranges::find(layers, scrolled_->Of, [](const Layer& layer) { return layer.Target.get(); });
+        movedStill_ = moved != layers.end() && drawer_->Scroll(moved->Target, scrolled_->X, scrolled_->Y);
+        if (!movedStill_) {
+            const auto found = std::ranges::find(redrawn_, scrolled_->Of, &Redrawn::Target);
+            if (found != redrawn_.end()) found->Areas.clear();
+        }
+    }
     for (const Layer& layer : layers) {
         if (!layer.Target || !layer.HasWorld) continue;
         if (const auto within = drawnWithin(layer)) {
             drawer_->Draw(layer.World, layer.Target, layer.WorldBackground, *within);
+        }
+    }
+    if (byChanges && scrolled_) {
+        const auto moved =
+            std::ranges::find(layers, scrolled_->Of, [](const Layer& layer) { return layer.Target.get(); });
+        const auto found = std::ranges::find(redrawn_, scrolled_->Of, &Redrawn::Target);
+        if (moved != layers.end() && found != redrawn_.end() && !found->Areas.empty()) {
+            drawer_->MirrorAreas(moved->Target, found->Areas);
         }
     }
     for (const Layer& layer : layers) {

@@ -89,6 +89,9 @@ public:
     /// Whether the frame shown last drew, of shapes of plain colour whose edges fade out that turn between a still
     /// start and end, only the pixels near their edges. There for checks.
     bool DrewEdgesOnly() const { return drewEdges_; }
+    /// Whether the frame shown last moved the pixels of the world's still texture, as the still world moved by whole
+    /// pixels, rather than drawing it. There for checks.
+    bool MovedStillWorld() const { return movedStill_; }
     /// Where the frame shown last was drawn: none when it was drawn whole. There for checks and benches.
     const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 
@@ -179,6 +182,19 @@ private:
         std::vector<PixelBox> Changed;
     };
     std::vector<Redrawn> redrawn_;
+    /// Which still world the world's still texture holds, as the world names them, since it was last drawn; and,
+    /// where this frame's is that one moved by whole pixels, the texture and by how much, rightwards and upwards: its
+    /// pixels are moved, and only what came into the screen is drawn.
+    std::optional<std::int64_t> stillHolds_;
+    struct Scrolled {
+        const Texture* Of = nullptr;
+        int X = 0;
+        int Y = 0;
+    };
+    std::optional<Scrolled> scrolled_;
+    bool movedStill_ = false;
+    /// Notes which still world the still texture holds once the frame of `layers` is drawn or found the same.
+    void NoteStillHeld(const std::vector<Layer>& layers);
     /// The areas of the textures written since they were last drawn, worked out for this frame.
     std::vector<std::pair<const Texture*, std::vector<PixelBox>>> patched_;
     /// What finds the changes in each render texture, which keeps what it worked out for the next frame.

@@ -96,6 +96,9 @@ struct KeptRenderer {
     std::uint32_t LastSerial = ~std::uint32_t{0};
     /// Whether its node moved in this step while `Made` was kept, as painted at `Placement`.
     bool Shifted = false;
+    /// Whether it is painted anew in this step only because the view changed: its node, its key and its look are as
+    /// they were when `Made` was painted.
+    bool MovedWithView = false;
     PaintKey State;
     Bounds World;
     bool Seen = false;

@@ -46,6 +46,8 @@ const KeptRenderer& WorldSystem::Pass::Key(Renderer& renderer, Kept& kept, std::
         kept.LastPlacement = placement;
     }
     kept.Shifted = false;
+    kept.MovedWithView = keyed && sameState && kept.Keyed && kept.Painted && kept.ViewSerial != viewSerial &&
+                         kept.Source.Get() == &renderer && (kept.PlacedSerial == placed || kept.Placement == placement);
     if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial && kept.Source.Get() == &renderer) {
         if (kept.PlacedSerial == placed || kept.Placement == placement) {
             kept.PlacedSerial = placed;

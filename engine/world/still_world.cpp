@@ -20,6 +20,36 @@ constexpr int QuietFrames = 30;
 /// long: each way costs the still world drawn anew.
 constexpr int MostQuietWaits = 8;
 
+/// How far off whole pixels a move of the view may be for the still world to be moved by whole pixels with it: the
+/// camera's place goes through a few products on its way to the view, which leave it a little off.
+constexpr float WholePixelSlack = 1.0f / 256;
+/// How many places a moved still world draws anew at most, besides what came into the screen.
+constexpr std::size_t MostScrollRedrawn = 16;
+
+/// Whether the orthographic view `to` is `from` moved, and only moved: what either shows, the other shows as much
+/// moved across the screen.
+bool OnlyMoved(const View& from, const View& to) {
+    return from.Orthographic && to.Orthographic && from.Right == to.Right && from.Up == to.Up &&
+           from.Forward == to.Forward && from.UnitsPerPixel == to.UnitsPerPixel && from.Near == to.Near &&
+           from.Far == to.Far && from.Pixels == to.Pixels && to.UnitsPerPixel > 0;
+}
+
+/// How many whole pixels rightwards and upwards everything in the view `from` shows moved in the view `to`, where
+/// `to` is `from` moved across the screen alone, by whole pixels; none otherwise.
+std::optional<std::array<int, 2>> WholePixelsMoved(const View& from, const View& to) {
+    if (!OnlyMoved(from, to)) return std::nullopt;
+    // A point shows where the view's place moved from, away from the way that the view looks: its depth, which
+    // changes for all alike, leaves the order and the pixels as they are.
+    const Vec3 moved = from.Position - to.Position;
+    const float x = Dot(moved, to.Right) / to.UnitsPerPixel;
+    const float y = Dot(moved, to.Up) / to.UnitsPerPixel;
+    const float wholeX = std::round(x);
+    const float wholeY = std::round(y);
+    if (!(std::abs(x - wholeX) <= WholePixelSlack && std::abs(y - wholeY) <= WholePixelSlack)) return std::nullopt;
+    if (std::abs(wholeX) > 1e6f || std::abs(wholeY) > 1e6f) return std::nullopt;
+    return std::array<int, 2>{static_cast<int>(wholeX), static_cast<int>(wholeY)};
+}
+
 }  // namespace
 
 void StillWorld::Split(std::span<const WorldFrame> frames, std::span<KeptForCamera> keeps, Vec2 screen) {
@@ -41,6 +71,27 @@ void StillWorld::Split(std::span<const WorldFrame> frames, std::span<KeptForCame
     stillMade_.clear();
     stillKnown_ = true;
     std::vector<Kept>& kept = keeps[split_].Kept;
+    // Whether the view moved by whole pixels across the screen alone since the split just before, as far as from
+    // where it stood once it last moved otherwise: what kept still then and changed but for the view is the same
+    // picture moved by as much.
+    const View& view = keeps[split_].Last;
+    const bool follows = lastSplit_ == splits_ - 1 && viewer_ == frame.Viewer.Get();
+    // What changed but for a view that only moved keeps its place in the still world, which is drawn anew where the
+    // view did not move by whole pixels: a glide that ends off them, or a drag, leaves it apart.
+    const bool onlyMoved = follows && OnlyMoved(lastView_, view);
+    lastView_ = view;
+    const std::optional<std::array<int, 2>> moved = follows ? WholePixelsMoved(anchor_, view) : std::nullopt;
+    std::array<int, 2> step{};
+    if (moved) {
+        step = {(*moved)[0] - moved_[0], (*moved)[1] - moved_[1]};
+        moved_ = *moved;
+    } else {
+        anchor_ = view;
+        moved_ = {};
+    }
+    const bool scrolls = step != std::array<int, 2>{};
+    stillSlots_.clear();
+    stillBounds_.clear();
     for (std::size_t index = 0; index < frame.Runs.size(); ++index) {
         const Run& run = frame.Runs[index];
         bool plain = false;
@@ -68,7 +119,10 @@ void StillWorld::Split(std::span<const WorldFrame> frames, std::span<KeptForCame
         if (run.Source) {
             Quiet& quiet = kept[run.Slot].Quiet;
             // One that moved paints anew, whether or not its drawing held what it kept.
-            same = plain && quiet.Seen == splits_ - 1 && quiet.Hash == hash && !kept[run.Slot].Shifted;
+            // While the view only moves, one that changed but for the view paints the same, moved as much.
+            const bool sameButMoved = onlyMoved && kept[run.Slot].MovedWithView;
+            same =
+                plain && quiet.Seen == splits_ - 1 && (quiet.Hash == hash || sameButMoved) && !kept[run.Slot].Shifted;
             quiet.Hash = hash;
             quiet.Seen = splits_;
             const int wait = QuietFrames * quiet.Waits;
@@ -84,6 +138,8 @@ void StillWorld::Split(std::span<const WorldFrame> frames, std::span<KeptForCame
         }
         if (still) {
             isStill_[index] = true;
+            stillSlots_.push_back(run.Slot);
+            stillBounds_.push_back(bounds);
             if (keptRun) {
                 stillMade_.push_back(keptRun->MadeSerial);
             } else {
@@ -94,8 +150,71 @@ void StillWorld::Split(std::span<const WorldFrame> frames, std::span<KeptForCame
         over_.Add(bounds);
         if (!same) changing_.Add(bounds);
     }
-    // While nothing keeps still, as while the camera moves, the screen draws the world as it is.
-    if (std::ranges::find(isStill_, true) == isStill_.end()) split_ = NoSplit;
+    lastSplit_ = splits_;
+    viewer_ = frame.Viewer.Get();
+    // While nothing keeps still, as while the camera zooms, the screen draws the world as it is.
+    if (stillSlots_.empty()) {
+        split_ = NoSplit;
+        lastStillSlots_.clear();
+        lastStillBounds_.clear();
+        return;
+    }
+    // The renderers kept still, each the same but for the view that moved: the texture of the split before, moved,
+    // holds all of this one that lay on the screen then, but where a renderer came into the still world or left it,
+    // or two that overlap were sorted the other way (renderers at one depth may be, from frame to frame). Those
+    // places are drawn anew, as long as they are few.
+    const auto changedPlaces = [&]() -> bool {
+        scrollRedrawn_.clear();
+        placeBefore_.assign(kept.size(), -1);
+        for (std::size_t at = 0; at < lastStillSlots_.size(); ++at) {
+            if (lastStillSlots_[at] >= kept.size()) return false;
+            placeBefore_[lastStillSlots_[at]] = static_cast<int>(at);
+        }
+        const Vec2 shift{static_cast<float>(step[0]), static_cast<float>(step[1])};
+        std::vector<bool>& stays = stays_;
+        stays.assign(lastStillSlots_.size(), false);
+        for (std::size_t i = 0; i < stillSlots_.size(); ++i) {
+            const int before = placeBefore_[stillSlots_[i]];
+            if (before < 0) {
+                scrollRedrawn_.push_back(stillBounds_[i]);
+            } else {
+                stays[static_cast<std::size_t>(before)] = true;
+            }
+        }
+        // One that left is drawn anew where it was, moved as far.
+        for (std::size_t at = 0; at < lastStillSlots_.size(); ++at) {
+            if (stays[at]) continue;
+            const Rect& was = lastStillBounds_[at];
+            scrollRedrawn_.push_back({was.Min + shift, was.Max + shift});
+        }
+        for (std::size_t i = 0; i < stillSlots_.size(); ++i) {
+            const int first = placeBefore_[stillSlots_[i]];
+            if (first < 0) continue;
+            for (std::size_t j = i + 1; j < stillSlots_.size(); ++j) {
+                const int second = placeBefore_[stillSlots_[j]];
+                if (second < 0 || first < second) continue;
+                const Rect& a = stillBounds_[i];
+                const Rect& b = stillBounds_[j];
+                if (a.Min.X <= b.Max.X && b.Min.X <= a.Max.X && a.Min.Y <= b.Max.Y && b.Min.Y <= a.Max.Y) {
+                    scrollRedrawn_.push_back(a);
+                    scrollRedrawn_.push_back(b);
+                }
+            }
+        }
+        // Where much changed, the texture is drawn anew by its changes, as it would be without the move.
+        float area = 0;
+        for (const Rect& rect : scrollRedrawn_) area += std::max(0.0f, rect.Width()) * std::max(0.0f, rect.Height());
+        return scrollRedrawn_.size() <= MostScrollRedrawn && area <= screen.X * screen.Y / 4;
+    };
+    // In the pixels of the texture's list, which is upside down.
+    if (scrolls && changedPlaces()) {
+        scroll_ = Scroll{step[0], -step[1], splits_ - 1, splits_, scrollRedrawn_};
+        for (Rect& rect : scroll_->Redrawn) {
+            rect = {{rect.Min.X, screen.Y - rect.Max.Y}, {rect.Max.X, screen.Y - rect.Min.Y}};
+        }
+    }
+    lastStillSlots_.swap(stillSlots_);
+    lastStillBounds_.swap(stillBounds_);
 }
 
 void StillWorld::Measure(const Frame& frame, const Run& run, bool& plain, std::uint64_t& hash, Rect& bounds) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/render/atlas.h"
 #include "engine/render/draw_list.h"
 #include "engine/world/kept_renderer.h"
+#include "engine/world/view.h"
 #include "engine/world/world_frame.h"
 
 namespace scorvex::engine {
@@ -40,7 +43,10 @@ public:
     /// `screen`'s size.
     void Split(std::span<const WorldFrame> frames, std::span<KeptForCamera> keeps, Vec2 screen);
     /// Keeps nothing apart in this step.
-    void Forget() { split_ = NoSplit; }
+    void Forget() {
+        split_ = NoSplit;
+        scroll_.reset();
+    }
     bool IsSplit() const { return split_ != NoSplit; }
     /// Where the frame of the still world lies among the frames, while it is split.
     std::size_t SplitAt() const { return split_; }
@@ -55,6 +61,24 @@ public:
     void DrawStill(DrawList& list, Atlas& atlas, Vec2 size, const Emitter& emit);
     /// The still world under the rest of the screen, texel for pixel: its texture is upside down.
     void ShowStill(DrawList& list) const;
+
+    /// How the still world of this split is the one of the split before it moved by whole pixels, as while the camera
+    /// glides by whole pixels: the same renderers, none of which changed but for the view, the view moved across the
+    /// screen alone. Its texture then needs only its pixels moved by `X` and `Y` and what came into the screen drawn,
+    /// and `Redrawn`. All of it is in the pixels of the texture's list, rightwards and upwards there: the list is
+    /// upside down.
+    struct Scroll {
+        int X = 0;
+        int Y = 0;
+        /// The splits that it goes from and to, as `SplitSerial` counts them.
+        std::int64_t From = 0;
+        std::int64_t To = 0;
+        /// Where the texture is drawn anew besides: where renderers came into the still world or left it.
+        std::vector<Rect> Redrawn;
+    };
+    const std::optional<Scroll>& Scrolled() const { return scroll_; }
+    /// Counts the splits made.
+    std::int64_t SplitSerial() const { return splits_; }
 
     /// Whether a run of the frame can go into the still world, a hash of what it paints, and where it lies, with a
     /// pixel more all round.
@@ -126,6 +150,24 @@ private:
     Spread over_;
     Spread changing_;
     std::int64_t splits_ = 0;
+    /// Where the view of the last split stood, as whole pixels moved from the view of `anchor_`, which a split whose
+    /// view moved otherwise takes as its own; which camera it was of, and that split's serial and the renderers that
+    /// were still in it, by their places among the renderers, none where it kept nothing apart.
+    View anchor_;
+    View lastView_;
+    std::array<int, 2> moved_{};
+    const Camera* viewer_ = nullptr;
+    std::int64_t lastSplit_ = -1;
+    std::vector<std::uint32_t> stillSlots_;
+    std::vector<std::uint32_t> lastStillSlots_;
+    /// Where each of this split's still renderers lies, and scratch: where each renderer came among the still ones of
+    /// the split before.
+    std::vector<Rect> stillBounds_;
+    std::vector<Rect> lastStillBounds_;
+    std::vector<int> placeBefore_;
+    std::vector<bool> stays_;
+    std::vector<Rect> scrollRedrawn_;
+    std::optional<Scroll> scroll_;
     /// The paintings that the still world is made of in this frame, in their order, and whether every part of it was
     /// kept from a painting.
     std::vector<std::uint64_t> stillMade_;

@@ -176,6 +176,24 @@ std::vector<std::shared_ptr<Texture>> WorldSystem::Targets() {
 
 void WorldSystem::KeepStillWorld(bool keep) { pass_->KeepStill = keep; }
 
+std::optional<WorldSystem::StillScroll> WorldSystem::StillScrolled() {
+    ProjectIfDue();
+    if (!pass_->IsSplit() || !pass_->Scrolled()) return std::nullopt;
+    const StillWorld::Scroll& scroll = *pass_->Scrolled();
+    return StillScroll{pass_->Still().get(), scroll.X, scroll.Y, scroll.From, scroll.To, scroll.Redrawn};
+}
+
+const Texture* WorldSystem::StillTexture() {
+    ProjectIfDue();
+    return pass_->IsSplit() ? pass_->Still().get() : nullptr;
+}
+
+std::optional<std::int64_t> WorldSystem::StillSerial() {
+    ProjectIfDue();
+    if (!pass_->IsSplit()) return std::nullopt;
+    return pass_->StillSplitSerial();
+}
+
 void WorldSystem::DrawMeshOnce(std::shared_ptr<const Mesh> mesh, const Mat4& placement, const WorldMaterial& look,
                                const Camera* camera) {
     if (!mesh) return;

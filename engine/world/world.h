@@ -64,6 +64,24 @@ public:
     /// shows asks for it. The parts of the rest that moved by less than `HeldParts::Reach` from where they were last
     /// drawn are drawn there again, so that a figure that idles is drawn anew only as its motion adds up.
     void KeepStillWorld(bool keep);
+    /// Where the still world's texture of this step shows the still world of an earlier step moved by whole pixels,
+    /// as while the camera glides by whole pixels: that texture's pixels moved by `X` rightwards and `Y` upwards, in
+    /// the pixels of its list, hold all of it but what came into the screen and `Redrawn`. `From` and `To` name the
+    /// still worlds, as `StillSerial` counts them.
+    struct StillScroll {
+        const Texture* Of = nullptr;
+        int X = 0;
+        int Y = 0;
+        std::int64_t From = 0;
+        std::int64_t To = 0;
+        /// Where the texture is drawn anew besides what came into the screen, in the pixels of its list.
+        std::vector<Rect> Redrawn;
+    };
+    std::optional<StillScroll> StillScrolled();
+    /// Names the still world of this step, while there is one.
+    std::optional<std::int64_t> StillSerial();
+    /// The texture of the still world of this step, while there is one.
+    const Texture* StillTexture();
     /// While opaque canvases cover the whole screen, the cameras that draw into it are left out of the projections,
     /// and `Draw` and `Targets` have nothing of them, nor of the still world: what nobody sees costs nothing. Those
     /// that draw into render textures go on, as canvases may show them. Once uncovered, the screen's cameras are

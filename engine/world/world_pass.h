@@ -79,6 +79,8 @@ public:
     /// Whether the screen's first camera has its still world in `Still()` in this frame.
     bool IsSplit() const { return KeepStill && stillWorld_.IsSplit(); }
     const std::shared_ptr<Texture>& Still() const { return stillWorld_.Still(); }
+    const std::optional<StillWorld::Scroll>& Scrolled() const { return stillWorld_.Scrolled(); }
+    std::int64_t StillSplitSerial() const { return stillWorld_.SplitSerial(); }
     const Frame& SplitFrame() const { return frames_[stillWorld_.SplitAt()]; }
 
     /// Fills `list` with the still world, at `size`, when `target` is its texture; false when it is not.

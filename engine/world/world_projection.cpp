@@ -150,9 +150,11 @@ void WorldSystem::Pass::PaintEntry(const Entry& entry, Frame& frame, Keeping& ke
         const Renderer& source = *entry.Source;
         Kept& kept = keeping.Kept[entry.SceneIndex];
         if (kept.Keyed) {
-            if (!kept.Painted || !kept.Looks.IsOf(source, source.lit_, source.isFigurePart_) ||
-                !SameBytes(kept.BackLight, BackLightColor) || !SameBytes(kept.BackLightDirection, BackLightDirection) ||
-                kept.JoinedRims != JoinRims) {
+            const bool sameLook = kept.Looks.IsOf(source, source.lit_, source.isFigurePart_) &&
+                                  SameBytes(kept.BackLight, BackLightColor) &&
+                                  SameBytes(kept.BackLightDirection, BackLightDirection) && kept.JoinedRims == JoinRims;
+            if (!sameLook) kept.MovedWithView = false;
+            if (!kept.Painted || !sameLook) {
                 look_ = Look::Of(source, source.lit_, source.isFigurePart_);
                 scratch_.Clear();
                 entry.Source->Paint(*this);

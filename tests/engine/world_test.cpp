@@ -17,6 +17,7 @@
 #include "engine/world/figure.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
+#include "engine/world/view.h"
 #include "tests/engine/ui_fixture.h"
 #include "tests/support/engine/top_down_camera.h"
 
@@ -1533,6 +1534,81 @@ TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItC
     }
     EXPECT_GT(under, 0);
     EXPECT_GT(turning, 0);
+}
+
+// While the camera glides by whole pixels, the still world's texture is moved as far and drawn only where the screen
+// shows what it did not show before, or where a part came into the still world or left it: each such frame shows what
+// the whole world drawn whole shows.
+TEST_F(WorldTest, TheStillWorldMovedByWholePixelsShowsWhatTheWholeWorldShows) {
+    auto checks = std::make_shared<Picture>();
+    checks->Width = checks->Height = 16;
+    checks->IsOpaque = true;
+    for (int i = 0; i < 16 * 16; ++i) {
+        const std::uint8_t shade = (i / 16 + i % 16) % 2 ? 200 : 60;
+        checks->Pixels.insert(checks->Pixels.end(), {shade, static_cast<std::uint8_t>(255 - shade), 90, 255});
+    }
+    // A ground wider than the screen, so that what comes in shows more of it.
+    Decal& ground = Square("Ground", {}, Color::White());
+    ground.Sprite = AssetRef<Picture>(checks);
+    ground.Size = {30, 16};
+    ground.RenderQueue = 1000;
+    auto& grid = Node::Create("Grid").AddComponent<MeshRenderer>();
+    grid.RenderQueue = 1001;
+    grid.Shape->Positions = {{-6, 0, -3}, {-2, 0, -3}, {-2, 0, 1}};
+    grid.Shape->Colors = {*Color::FromHex("ffffff80"), *Color::FromHex("ffffff80"), *Color::FromHex("ff000080")};
+    grid.Shape->Indices = {0, 1, 2};
+    Decal& tile = Square("Tile", {3, 0, 2}, *Color::FromHex("0000ffc0"));
+    Decal& later = Square("Later", {-3, 0, 3}, *Color::FromHex("ff8000c0"));
+    later.SetEnabled(false);
+    Node& boxNode = Node::Create("Box");
+    boxNode.SetLocalPosition({-4, 0, 2});
+    boxNode.AddComponent<BoxProp>().Top = *Color::FromHex("00ff00");
+    Decal& walker = Square("Walker", {-5, 0, -1}, *Color::FromHex("ffff00"));
+    walker.SortingOrder = 1;
+    Decal& roof = Square("Roof", {0, 0, -1}, *Color::FromHex("ff00ff80"));
+    roof.Size = {3, 3};
+    roof.SortingOrder = 2;
+
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    int steps = 0;
+    const auto frame = [&] {
+        walker.GetNode().SetLocalPosition({5 * std::sin(static_cast<float>(++steps) * 0.2f), 0, -1});
+        Ui.Step();
+        return ShownNext(window);
+    };
+    const auto whole = [&] { return ShownWhole(window, &world); };
+    for (int i = 0; i < 32; ++i) frame();
+    ASSERT_EQ(world.Targets().size(), 1u) << "the still world has its texture";
+
+    // Rightwards and down the screen, then back and up, by whole pixels of it; each frame compared is the second
+    // after one drawn whole for the comparison before it.
+    const engine::View start = engine::View::Of(*View);
+    const float pixel = start.UnitsPerPixel;
+    Node& eye = View->GetNode();
+    int moved = 0;
+    for (int i = 0; i < 40; ++i) {
+        const Vec2 step = i < 20 ? Vec2{7, -3} : Vec2{-11, 5};
+        eye.SetLocalPosition(eye.LocalPosition() - start.Right * (step.X * pixel) - start.Up * (step.Y * pixel));
+        // A part leaves the still world as it moves, and another comes in, while the camera glides.
+        if (i == 9) tile.GetNode().SetLocalPosition({3.5f, 0, 1});
+        if (i == 25) later.SetEnabled(true);
+        const auto shown = frame();
+        if (i % 2 == 0) continue;
+        moved += window.MovedStillWorld() ? 1 : 0;
+        EXPECT_TRUE(shown->Pixels == whole()->Pixels)
+            << "frame " << i << ", the walker at " << walker.GetNode().Position().X;
+    }
+    EXPECT_GE(moved, 15) << "the still world's texture moved";
+    // Moved by a fraction of a pixel, the still world is drawn anew.
+    eye.SetLocalPosition(eye.LocalPosition() + start.Right * (2 * pixel));
+    frame();
+    eye.SetLocalPosition(eye.LocalPosition() + start.Right * (0.4f * pixel));
+    const auto shown = frame();
+    EXPECT_FALSE(window.MovedStillWorld());
+    EXPECT_TRUE(shown->Pixels == whole()->Pixels) << "moved by a fraction of a pixel";
 }
 
 // The still world's list is made anew only when what it is made of changes: while its parts keep still it serves

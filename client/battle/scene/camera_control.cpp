@@ -469,7 +469,8 @@ void CameraControl::OnLateUpdate() {
     desiredPosition.Y = Bound(desiredPosition.Y, bounds.Min.Y, bounds.Max.Y);
 
     const float delta = engine::Time::Delta();
-    Vec2 next = HolderPosition();
+    const Vec2 from = glideFrom_ ? glided_ : HolderPosition();
+    Vec2 next = from;
     const bool snap = snapFrames_ > 0;
     if (snap) --snapFrames_;
     if (IsDragging || snap) {
@@ -482,12 +483,36 @@ void CameraControl::OnLateUpdate() {
         moveVelocity = {};
         zoomVelocity = 0;
     }
+    const float sizeBefore = _camera ? _camera->OrthographicSize : 0;
     if (_camera) {
         _camera->OrthographicSize =
             snap ? requiredSize : SmoothDamp(_camera->OrthographicSize, requiredSize, zoomVelocity, smoothTime, delta);
         _currentPercentZoom = _camera->OrthographicSize / originalSize;
     }
-    if (holder_) holder_->SetLocalPosition(HolderLocal({next.X, next.Y, 0}));
+    // While the view glides at a steady zoom it stands on whole pixels of the screen, counted from where the glide
+    // started, so that the picture moves by whole pixels, which the window shows by moving what it showed rather than
+    // drawing it anew. Once the glide comes to rest, the view stands where the glide did.
+    Vec2 shown = next;
+    const float pixel =
+        _camera && _camera->PixelSize().Y > 0 ? 2 * _camera->OrthographicSize / _camera->PixelSize().Y : 0;
+    // A glide starts with a move of a good share of a pixel, and goes on until it comes to rest: a view that creeps by
+    // the last bits of its place stands where it is.
+    const float least = glideFrom_ ? 0 : pixel / 16;
+    const bool glides = !IsDragging && !snap && _camera && _camera->Orthographic && pixel > 0 &&
+                        _camera->OrthographicSize == sizeBefore && !(next == from) &&
+                        (std::abs(next.X - from.X) >= least || std::abs(next.Y - from.Y) >= least);
+    if (glides) {
+        if (!glideFrom_) glideFrom_ = from;
+        glided_ = next;
+        const Vec2 start = *glideFrom_;
+        shown = {start.X + std::round((next.X - start.X) / pixel) * pixel,
+                 start.Y + std::round((next.Y - start.Y) / pixel) * pixel};
+    } else if (glideFrom_) {
+        // The glide came to rest: what is left of its speed would only creep by the last bits of the place.
+        glideFrom_.reset();
+        moveVelocity = {};
+    }
+    if (holder_) holder_->SetLocalPosition(HolderLocal({shown.X, shown.Y, 0}));
     if (_camera) framingRay_ = _camera->ScreenPointToRay(ClearArea().Center());
 
     if (!_camera) return;

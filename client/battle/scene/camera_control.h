@@ -164,6 +164,10 @@ private:
     std::vector<engine::Rect> covered_;
     /// Frames left in which the view follows its targets without easing.
     int snapFrames_ = 0;
+    /// While the view glides at a steady zoom: where the glide started, in the plane of the view, and where it is
+    /// now, which the view stands on whole pixels of the screen from the start near.
+    std::optional<engine::Vec2> glideFrom_;
+    engine::Vec2 glided_;
     std::optional<engine::Ray> framingRay_;
     bool heldByPlayer_ = false;
     /// The extent of the ground with its margin, in the plane of the view, where the visible area is taken from it.

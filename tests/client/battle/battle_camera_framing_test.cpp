@@ -2,6 +2,9 @@
 // view showed, the part of the view that the controls leave clear, and the zoom on a fighter's choice and on an
 // armed attack.
 
+#include <cmath>
+
+#include "engine/world/view.h"
 #include "tests/client/battle/scene_controller_fixture.h"
 
 namespace scorvex::test {
@@ -48,6 +51,44 @@ TEST_F(PlayerInput, TheViewTakesInTheWholeGroundSoThatAFocusOnAnyCornerOfTheGrid
         scene = nullptr;
         engine.Step(1, 1.0f / 30);
     }
+}
+
+// A glide moves the view by whole pixels of the screen from where it started, so that the picture moves by whole
+// pixels, and comes to rest where the glide does, to stand still there.
+TEST_F(HeroAndThug, AGlideMovesTheViewByWholePixelsAndComesToRest) {
+    CameraControl& camera = *view->cameraController;
+    const engine::Camera& lens = *camera.mainCamera();
+    // The zoom on the fighter on turn settles first.
+    engine.Step(120, 1.0f / 30);
+    const engine::Vec3 start = lens.GetNode().Position();
+    const engine::View first = engine::View::Of(lens);
+    // One cell in focus leaves the zoom as it is.
+    camera.Focus(std::vector<Point>{{at.X + 6, at.Y - 6}});
+    int whole = 0;
+    int apart = 0;
+    engine::Vec3 last = start;
+    for (int i = 0; i < 150; ++i) {
+        engine.Step(1, 1.0f / 30);
+        const engine::Vec3 now = lens.GetNode().Position();
+        if (now == last) continue;
+        last = now;
+        const engine::View seen = engine::View::Of(lens);
+        ASSERT_EQ(seen.UnitsPerPixel, first.UnitsPerPixel) << "the zoom stays";
+        const float x = engine::Dot(now - start, first.Right) / first.UnitsPerPixel;
+        const float y = engine::Dot(now - start, first.Up) / first.UnitsPerPixel;
+        const bool onPixels = std::abs(x - std::round(x)) < 1e-3f && std::abs(y - std::round(y)) < 1e-3f;
+        ++(onPixels ? whole : apart);
+    }
+    EXPECT_GE(whole, 8) << "moves by whole pixels";
+    // The step to where the glide came to rest, and the last bits of the place that it creeps by there.
+    EXPECT_LE(apart, 6) << "moves off whole pixels";
+    int moved = 0;
+    for (int i = 0; i < 60; ++i) {
+        engine.Step(1, 1.0f / 30);
+        moved += lens.GetNode().Position() == last ? 0 : 1;
+        last = lens.GetNode().Position();
+    }
+    EXPECT_EQ(moved, 0) << "at rest";
 }
 
 TEST_F(HeroAndThug, ANewSizeOfScreenKeepsTheViewOverTheGroundThatItShowedWithTheFighterOnTurnInIt) {
