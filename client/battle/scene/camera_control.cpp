@@ -469,7 +469,10 @@ void CameraControl::OnLateUpdate() {
     desiredPosition.Y = Bound(desiredPosition.Y, bounds.Min.Y, bounds.Max.Y);
 
     const float delta = engine::Time::Delta();
-    const Vec2 from = glideFrom_ ? glided_ : HolderPosition();
+    // Where a glide came to rest, the view goes on from there as long as nothing else moved it: read back through the
+    // holder's place it would come out a little off, and creep by the last bits of its place for some frames.
+    if (rest_ && !(holder_ && holder_->LocalPosition() == rest_->second)) rest_.reset();
+    const Vec2 from = glideFrom_ ? glided_ : rest_ ? rest_->first : HolderPosition();
     Vec2 next = from;
     const bool snap = snapFrames_ > 0;
     if (snap) --snapFrames_;
@@ -508,11 +511,16 @@ void CameraControl::OnLateUpdate() {
         shown = {start.X + std::round((next.X - start.X) / pixel) * pixel,
                  start.Y + std::round((next.Y - start.Y) / pixel) * pixel};
     } else if (glideFrom_) {
-        // The glide came to rest: what is left of its speed would only creep by the last bits of the place.
         glideFrom_.reset();
-        moveVelocity = {};
+        // Where the glide came to rest, rather than gave way to a zoom or a drag, what is left of its speed would only
+        // creep by the last bits of the place.
+        if (next == from) {
+            moveVelocity = {};
+            if (holder_) rest_.emplace(shown, HolderLocal({shown.X, shown.Y, 0}));
+        }
     }
     if (holder_) holder_->SetLocalPosition(HolderLocal({shown.X, shown.Y, 0}));
+    if (rest_ && !(shown == rest_->first)) rest_.reset();
     if (_camera) framingRay_ = _camera->ScreenPointToRay(ClearArea().Center());
 
     if (!_camera) return;

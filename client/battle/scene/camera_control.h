@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/signal.h"
@@ -168,6 +169,8 @@ private:
     /// now, which the view stands on whole pixels of the screen from the start near.
     std::optional<engine::Vec2> glideFrom_;
     engine::Vec2 glided_;
+    /// Where the last glide came to rest, in the plane of the view and as the holder's place, while the view stays.
+    std::optional<std::pair<engine::Vec2, engine::Vec3>> rest_;
     std::optional<engine::Ray> framingRay_;
     bool heldByPlayer_ = false;
     /// The extent of the ground with its margin, in the plane of the view, where the visible area is taken from it.

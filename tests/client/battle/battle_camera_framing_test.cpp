@@ -80,8 +80,8 @@ TEST_F(HeroAndThug, AGlideMovesTheViewByWholePixelsAndComesToRest) {
         ++(onPixels ? whole : apart);
     }
     EXPECT_GE(whole, 8) << "moves by whole pixels";
-    // The step to where the glide came to rest, and the last bits of the place that it creeps by there.
-    EXPECT_LE(apart, 6) << "moves off whole pixels";
+    // The step to where the glide came to rest, which it does not creep from by the last bits of its place.
+    EXPECT_LE(apart, 1) << "moves off whole pixels";
     int moved = 0;
     for (int i = 0; i < 60; ++i) {
         engine.Step(1, 1.0f / 30);
