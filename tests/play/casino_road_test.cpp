@@ -64,7 +64,7 @@ TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsSh
     ASSERT_TRUE(IsAt<UiMainState>());
 
     // The tournament's shop sells a case for its points; its info screen lists what it may hold, and buying it opens
-    // it: the reward window with its goods; the fighters it gives join the gang with no screen of their own.
+    // it: the reward window, then each new fighter.
     game.Give({{"TournamentMoney", 300}});
     game.WaitFor("UiSkipCanvas/Next");  // the points are shown as a reward
     game.Settle();
@@ -76,16 +76,18 @@ TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsSh
     ASSERT_TRUE(IsAt<UiBankItemInfoState>());
     player.Shoot("case-info");
     const std::int32_t points = Quantity("TournamentMoney");
+    const std::int32_t fighters = static_cast<std::int32_t>(player.World().Items.ListPlaycards().Count());
     game.Click("Buy/ShopLotBuyButton");
     game.WaitUntilSynced();
     game.Settle();
     EXPECT_EQ(Quantity("TournamentMoney"), points - 160);
     ASSERT_TRUE(IsAt<UiRewardState>()) << "the case's content is listed first";
     player.Shoot("case-opened");
-    int fighterScreens = 0;
+    int screens = 0;
     for (int step = 0; step < 12 && !IsAt<UiBankItemInfoState>(); ++step) {
         if (IsAt<UiPlaycardUnlockedState>()) {
-            ++fighterScreens;
+            // A new fighter's screen has no next button: it is left as any screen is.
+            player.Shoot(fmt::format("case-new-fighter-{}", ++screens));
             EXPECT_EQ(player.GoBack(), "");
         } else if (game.TryFind("UiSkipCanvas/Next")) {
             game.Click("UiSkipCanvas/Next");
@@ -94,7 +96,8 @@ TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsSh
     }
     EXPECT_TRUE(IsAt<UiBankItemInfoState>()) << "the chain ends where the case was bought, not at "
                                              << game.Core().UiService.UiStateMachine->CurrentState()->Name();
-    EXPECT_EQ(fighterScreens, 0);
+    const auto gained = static_cast<std::int32_t>(player.World().Items.ListPlaycards().Count()) - fighters;
+    EXPECT_EQ(screens, gained) << "a screen for each new fighter";
     ExpectNoErrors("case opened");
 }
 

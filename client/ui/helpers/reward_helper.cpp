@@ -81,11 +81,19 @@ void RewardHelper::OnEvent(const CommandExecutedEvent& executed) {
     if (IsShownElsewhere(executed)) return;
 
     const auto cases = EventsOf<CaseWasOpenedEvent>(executed);
+    std::vector<std::string> newPlaycards;
+    if (!cases.empty()) {
+        for (const auto& change : EventsOf<ItemsChangedEvent>(executed)) {
+            if (change.Type == ItemType::Playcard && change.AttemptedValue > 0 && change.OriginalQuantity <= 0) {
+                AddOnce(newPlaycards, OrEmpty(change.ItemTemplateId));
+            }
+        }
+    }
     for (const auto& opened : cases) {
         const auto& caseTemplate = GameData().GetCaseTemplate(opened.CaseTemplateId);
         const Icon* icon = UiIconHelper::Find(caseTemplate.Item->IconSet.Get(), &ItemIconSet::Big);
         casesWithRewardsToShow_.push_back(
-            {caseTemplate.Id, icon ? OrEmpty(icon->Path) : std::string(), opened.Content});
+            {caseTemplate.Id, icon ? OrEmpty(icon->Path) : std::string(), opened.Content, newPlaycards});
     }
     if (cases.empty()) {
         ShowReward(EventsOf<ItemsChangedEvent>(executed));
@@ -148,10 +156,30 @@ void RewardHelper::ShowCaseReward(const CaseRewardData& data) {
     for (const auto& car : cars) data.Content->Remove(car);
     AddCardsToShow(cars);
 
+    // The reward window lists no playcards: a new one has its own screen after the window, and the cards of one
+    // already owned are its experience.
+    std::vector<std::string> newPlaycards;
+    ItemsWithQuantity experience;
+    for (const auto& [id, count] : *data.Content) {
+        if (!GameData().HasPlaycardTemplate(id)) continue;
+        if (std::ranges::find(data.NewPlaycards, id) != data.NewPlaycards.end()) {
+            newPlaycards.push_back(id);
+        } else {
+            experience.Add(id, count);
+        }
+    }
+    data.Content->RemoveWhere([&](const auto& entry) { return GameData().HasPlaycardTemplate(entry.first); });
+    AddPlaycardsToShow(newPlaycards);
+    AddPlaycardExpToShow(experience);
+
     if (!data.Content->empty()) {
         UiService.UiStateMachine->MoveToUiRewardState(data.Content);
     } else if (!cars.empty()) {
         ShowCar(cars.front());
+    } else if (!newPlaycards.empty()) {
+        ShowPlaycard(newPlaycards.front());
+    } else if (!experience.empty()) {
+        ShowPlaycardsExp(playcardExpToShow_);
     }
 }
 

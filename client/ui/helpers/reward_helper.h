@@ -23,8 +23,10 @@ public:
     struct CaseRewardData {
         std::string CaseTemplateId;
         std::string CaseIconId;
-        /// The event's own map. Showing it takes the cars out.
+        /// The event's own map. Showing it takes the cars and the playcards out.
         Shared<ItemsWithQuantity> Content;
+        /// The playcards of the content that the player did not have before.
+        std::vector<std::string> NewPlaycards;
     };
 
     explicit RewardHelper(scorvex::UiService& uiService);

@@ -99,32 +99,18 @@ TEST_F(RewardsTest, TheRewardWindowTakesTheTutorialsOverlayAway) {
     EXPECT_EQ(Tutorial.OverlayHidden, before + 1);
 }
 
-TEST_F(RewardsTest, AnOpenedCaseTakesOnlyItsCarsOutAndHandsTheRestToTheRewardWindow) {
+TEST_F(RewardsTest, AnOpenedCaseListsItsGoodsAndQueuesItsNewFightersAndTheCardsOfThoseOwned) {
     EnterHub();
     auto content = std::make_shared<ItemsWithQuantity>();
     content->Add("Money", 150);
     content->Add("Ivan", 5);
     content->Add("Lotus", 3);
-    content->Add("Pickup", 1);
-    Rewards().ShowCaseReward({.CaseTemplateId = "GoldCase", .Content = content});
+    Rewards().ShowCaseReward({.CaseTemplateId = "GoldCase", .Content = content, .NewPlaycards = {"Lotus"}});
     Settle();
     ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
-    EXPECT_EQ(content->Keys(), (std::vector<std::string>{"Money", "Ivan", "Lotus"})) << "the fighters stay in";
-    EXPECT_EQ(Received().ShownCount(), 1u) << "the window lists no fighters";
-    EXPECT_EQ(Rewards().GetPlaycardIdToShow(), std::nullopt);
-    EXPECT_TRUE(Rewards().GetPlayCardsExpToShow()->empty());
-    EXPECT_EQ(Rewards().GetCarIdToShow(), "Pickup");
-
-    Ui.Click("UiSkipCanvas/Next");
-    Settle();
-    ASSERT_TRUE(Machine().IsCurrentState<UiMainState>()) << "no fighter's screen after the window";
-
-    // A case of fighters alone still holds entries: the window, not a fighter's screen.
-    auto fighters = std::make_shared<ItemsWithQuantity>();
-    fighters->Add("Lotus", 3);
-    Rewards().ShowCaseReward({.CaseTemplateId = "GoldCase", .Content = fighters});
-    Settle();
-    EXPECT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    EXPECT_EQ(Received().ShownCount(), 1u);
+    EXPECT_EQ(Rewards().GetPlayCardsExpToShow()->GetValueOrDefault("Ivan"), 5) << "an owned fighter's cards";
+    EXPECT_EQ(Rewards().GetPlaycardIdToShow(), "Lotus") << "the new fighter, for the window's close";
     EXPECT_EQ(Rewards().GetPlaycardIdToShow(), std::nullopt);
 }
 
