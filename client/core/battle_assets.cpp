@@ -20,7 +20,7 @@ const PlaycardSkinTemplate& SkinOf(const tactical::PlaycardComponent& playcard, 
     for (const auto& skin : playcardTemplate.Skins) {
         if (skin.IsDefault) return skin;
     }
-    throw InvalidOperationException("Playcard " + playcard.TemplateId + " has no default skin.");
+    throw InvalidOperationException("Playcard " + OrEmpty(playcard.TemplateId) + " has no default skin.");
 }
 
 }  // namespace

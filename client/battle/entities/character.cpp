@@ -659,7 +659,7 @@ std::string Character::ToString() const {
     std::string text = "Character playcardId: " + std::to_string(model() ? model()->Id : 0) +
                        " teamId: " + std::string(model() ? EnumName(model()->teamId) : "Neutral");
     const auto playcard = model() && model()->data ? model()->data->Playcard() : nullptr;
-    return text + " PlaycardTemplateId: " + (playcard ? playcard->TemplateId : std::string("Unknown"));
+    return text + " PlaycardTemplateId: " + (playcard ? OrEmpty(playcard->TemplateId) : std::string("Unknown"));
 }
 
 }  // namespace scorvex

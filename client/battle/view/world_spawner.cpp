@@ -223,7 +223,7 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     }
     const std::string assetName = OrEmpty(prefabReference->FullPath);
     if (assetName.empty()) {
-        Log().Error(playcard->TemplateId + " PrefabName is empty ");
+        Log().Error(OrEmpty(playcard->TemplateId) + " PrefabName is empty ");
         co_return nullptr;
     }
     if (!inFlight_.insert(id).second) co_return nullptr;
@@ -338,7 +338,7 @@ engine::Task<engine::Handle<IDynamicObject>> WorldSpawner::SpawnReserved(BattleE
     // A template without a look fails here, as it does when the loading screen gathers the looks to load.
     const std::string assetName = OrEmpty(stuffTemplate.Prefab->FullPath);
     if (assetName.empty()) {
-        Log().Error(stuff->TemplateId + " PrefabName is empty ");
+        Log().Error(OrEmpty(stuff->TemplateId) + " PrefabName is empty ");
         co_return nullptr;
     }
     const engine::Handle<engine::Node> prefab = co_await LoadTemplate(assetName);

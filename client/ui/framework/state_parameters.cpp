@@ -142,7 +142,7 @@ struct Process {
 
 struct BattlePlaycard {
     static Text Encode(const BattleEntityRef& entity) {
-        return entity && entity->Playcard() ? entity->Playcard()->TemplateId : "";
+        return entity && entity->Playcard() ? OrEmpty(entity->Playcard()->TemplateId) : "";
     }
     static bool Decode(std::string_view text, Services services, BattleEntityRef& entity) {
         entity = nullptr;

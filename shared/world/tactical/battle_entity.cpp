@@ -122,10 +122,11 @@ std::int32_t BattleEntity::Id() const {
 }
 
 const std::string& BattleEntity::TemplateId() const {
-    if (const auto& playcard = Read<tactical::PlaycardComponent>(); playcard && !playcard->TemplateId.empty()) {
-        return playcard->TemplateId;
+    // An empty id is an id: only an absent one passes over to the stuff.
+    if (const auto& playcard = Read<tactical::PlaycardComponent>(); playcard && playcard->TemplateId) {
+        return *playcard->TemplateId;
     }
-    if (const auto& stuff = Read<StuffComponent>(); stuff && !stuff->TemplateId.empty()) return stuff->TemplateId;
+    if (const auto& stuff = Read<StuffComponent>(); stuff && stuff->TemplateId) return *stuff->TemplateId;
     throw InvalidOperationException("Entity doesn't has 'Playcard.TemplateId' or 'Stuff.TemplateId'.");
 }
 

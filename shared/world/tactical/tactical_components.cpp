@@ -106,8 +106,9 @@ std::string PlaycardComponent::ToString() const {
     return fmt::format(
         "Id: {}, TemplateId: {}, Level: {}, UtilityItem: {}, AmmoItem: {}, ArmorItem: {}, SkinTemplate: {}, "
         "EquippedItemTemplateIds: {}. ",
-        Id, TemplateId, Level, orNone(UtilityItemTemplateId), orNone(AmmoItemTemplateId), orNone(ArmorItemTemplateId),
-        OrEmpty(SkinTemplateId), hasEquipment ? Join(", ", *EquippedItemTemplateIds) : "none");
+        Id, OrEmpty(TemplateId), Level, orNone(UtilityItemTemplateId), orNone(AmmoItemTemplateId),
+        orNone(ArmorItemTemplateId), OrEmpty(SkinTemplateId),
+        hasEquipment ? Join(", ", *EquippedItemTemplateIds) : "none");
 }
 
 void WeaponComponent::IncrementAttackCount(bool isHit) {

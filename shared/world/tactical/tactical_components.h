@@ -74,7 +74,7 @@ struct AiComponent : IComponent {
 /// A mine, a trap, an explosive or another object placed on the map.
 struct StuffComponent : IComponent {
     std::int32_t Id = 0;  ///< Playcards and placed objects share one range of ids.
-    std::string TemplateId;
+    Text TemplateId;      ///< Absent only in a world a peer sent without it.
     std::int32_t Level = 0;
 
     static const RecordType& Table();
@@ -195,7 +195,7 @@ struct PlaycardComponent : IComponent {
     std::int32_t Id = 0;
     std::int32_t ExternalId = 0;  ///< The playcard's item in its player's world; 0 for an NPC.
     std::int32_t Level = 0;
-    std::string TemplateId;
+    Text TemplateId;  ///< Absent only in a world a peer sent without it.
     Text SkinTemplateId;
     Text UtilityItemTemplateId;
     Text ArmorItemTemplateId;

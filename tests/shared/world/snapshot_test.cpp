@@ -4,6 +4,7 @@
 
 #include "base/wire.h"
 #include "shared/world/strategy/strategy_components.h"
+#include "shared/world/tactical/battle_entity.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/support/world/failure_text.h"
 #include "tests/support/world/sample_worlds.h"
@@ -88,6 +89,36 @@ TEST_F(Snapshot, TheLaterOfTwoComponentsOfAClassStays) {
         LoadEntities(R"([{"Group": "", "Tag": "T", "Components": [)" + Component("TeamComponent", R"("Id": 1)") + "," +
                      Component("TeamComponent", R"("Id": 2)") + "]}]");
     EXPECT_EQ(world.World.TagManager.GetEntity("T")->RequireComponent<TeamComponent>().Id, TeamId::Team2);
+}
+
+TEST_F(Snapshot, APeersEmptyTemplateIdIsAnIdAndOnlyAnAbsentOnePassesOver) {
+    const auto playcard = [](std::string_view templateId) {
+        return Component("PlaycardComponent", fmt::format(R"("Id": 1{})", templateId));
+    };
+    const auto stuff = [](std::string_view templateId) {
+        return Component("StuffComponent", fmt::format(R"("Id": 1{})", templateId));
+    };
+    const auto none = "Entity doesn't has 'Playcard.TemplateId' or 'Stuff.TemplateId'.";
+    const std::pair<std::string, std::string> cases[] = {
+        {playcard(R"(, "TemplateId": "")"), ""},
+        {playcard(R"(, "TemplateId": "Gunman")") + "," + stuff(R"(, "TemplateId": "Crate")"), "Gunman"},
+        {playcard(R"(, "TemplateId": null)") + "," + stuff(R"(, "TemplateId": "Crate")"), "Crate"},
+        {playcard("") + "," + stuff(R"(, "TemplateId": "")"), ""},
+        {playcard(R"(, "TemplateId": null)"), none},
+        {stuff(""), none},
+    };
+    for (const auto& [components, answer] : cases) {
+        auto& world = LoadEntities(R"([{"Tag": "T", "Components": [)" + components + "]}]");
+        const BattleEntity fighter(*world.World.TagManager.GetEntity("T"));
+        std::string templateId;
+        const auto failure = FailureText([&] { templateId = fighter.TemplateId(); });
+        EXPECT_EQ(failure == "no failure" ? templateId : failure, answer) << components;
+    }
+    // Sent on as it came: an empty id stays empty and an absent one absent.
+    const auto json = ToJson(SerializableGameWorld(
+        LoadEntities(R"([{"Components": [)" + playcard(R"(, "TemplateId": "")") + "," + stuff("") + "]}]")));
+    EXPECT_THAT(json, HasSubstr(R"("Level":0,"TemplateId":"","SkinTemplateId":null)"));
+    EXPECT_THAT(json, HasSubstr(R"("Id":1,"TemplateId":null,"Level":0)"));
 }
 
 TEST_F(Snapshot, ADamagedOneFailsAndTheOldWorldStays) {
