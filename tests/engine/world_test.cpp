@@ -223,6 +223,46 @@ protected:
         return decal;
     }
 
+    /// What a still world is made of in these tests: a checkered ground of that size, a grid's mesh, a tile and a box
+    /// over it, and a walker with a roof over its way, drawn after it so that it can never go under it.
+    struct StillScene {
+        Decal& Ground;
+        MeshRenderer& Grid;
+        Decal& Tile;
+        BoxProp& Crate;
+        Decal& Walker;
+        Decal& Roof;
+    };
+    StillScene MakeStillScene(Vec2 groundSize) {
+        auto checks = std::make_shared<Picture>();
+        checks->Width = checks->Height = 16;
+        checks->IsOpaque = true;
+        for (int i = 0; i < 16 * 16; ++i) {
+            const std::uint8_t shade = (i / 16 + i % 16) % 2 ? 200 : 60;
+            checks->Pixels.insert(checks->Pixels.end(), {shade, static_cast<std::uint8_t>(255 - shade), 90, 255});
+        }
+        Decal& ground = Square("Ground", {}, Color::White());
+        ground.Sprite = AssetRef<Picture>(checks);
+        ground.Size = groundSize;
+        ground.RenderQueue = 1000;
+        auto& grid = Node::Create("Grid").AddComponent<MeshRenderer>();
+        grid.RenderQueue = 1001;
+        grid.Shape->Positions = {{-6, 0, -3}, {-2, 0, -3}, {-2, 0, 1}};
+        grid.Shape->Colors = {*Color::FromHex("ffffff80"), *Color::FromHex("ffffff80"), *Color::FromHex("ff000080")};
+        grid.Shape->Indices = {0, 1, 2};
+        Decal& tile = Square("Tile", {3, 0, 2}, *Color::FromHex("0000ffc0"));
+        Node& boxNode = Node::Create("Box");
+        boxNode.SetLocalPosition({-4, 0, 2});
+        auto& crate = boxNode.AddComponent<BoxProp>();
+        crate.Top = *Color::FromHex("00ff00");
+        Decal& walker = Square("Walker", {-5, 0, -1}, *Color::FromHex("ffff00"));
+        walker.SortingOrder = 1;
+        Decal& roof = Square("Roof", {0, 0, -1}, *Color::FromHex("ff00ff80"));
+        roof.Size = {3, 3};
+        roof.SortingOrder = 2;
+        return {ground, grid, tile, crate, walker, roof};
+    }
+
     BoxCollider& Box(std::string name, Vec3 position, std::string_view layer) {
         Node& node = Node::Create(std::move(name));
         node.SetLocalPosition(position);
@@ -1449,33 +1489,7 @@ TEST_F(WorldTest, ACaptureShowsThePixelsOfTheWindowWhereverItsEdgesRun) {
 // The world keeps what stays still in a render texture under the rest; a frame drawn by its changes must still show
 // what a whole frame of the whole world shows, whatever of the still world changes.
 TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItChanges) {
-    auto checks = std::make_shared<Picture>();
-    checks->Width = checks->Height = 16;
-    checks->IsOpaque = true;
-    for (int i = 0; i < 16 * 16; ++i) {
-        const std::uint8_t shade = (i / 16 + i % 16) % 2 ? 200 : 60;
-        checks->Pixels.insert(checks->Pixels.end(), {shade, static_cast<std::uint8_t>(255 - shade), 90, 255});
-    }
-    Decal& ground = Square("Ground", {}, Color::White());
-    ground.Sprite = AssetRef<Picture>(checks);
-    ground.Size = {18, 9};
-    ground.RenderQueue = 1000;
-    auto& grid = Node::Create("Grid").AddComponent<MeshRenderer>();
-    grid.RenderQueue = 1001;
-    grid.Shape->Positions = {{-6, 0, -3}, {-2, 0, -3}, {-2, 0, 1}};
-    grid.Shape->Colors = {*Color::FromHex("ffffff80"), *Color::FromHex("ffffff80"), *Color::FromHex("ff000080")};
-    grid.Shape->Indices = {0, 1, 2};
-    Decal& tile = Square("Tile", {3, 0, 2}, *Color::FromHex("0000ffc0"));
-    Node& boxNode = Node::Create("Box");
-    boxNode.SetLocalPosition({-4, 0, 2});
-    auto& box = boxNode.AddComponent<BoxProp>();
-    box.Top = *Color::FromHex("00ff00");
-    // What walks, and a roof over its way: the roof is drawn after it, so it can never go under it.
-    Decal& walker = Square("Walker", {-5, 0, -1}, *Color::FromHex("ffff00"));
-    walker.SortingOrder = 1;
-    Decal& roof = Square("Roof", {0, 0, -1}, *Color::FromHex("ff00ff80"));
-    roof.Size = {3, 3};
-    roof.SortingOrder = 2;
+    const auto [ground, grid, tile, box, walker, roof] = MakeStillScene({18, 9});
     // Where the walker turns, a mat over its way, and an awning over the mat but clear of the walker: the awning must
     // not go under the mat while the walker keeps the mat from the still world.
     Decal& mat = Square("Mat", {5.5f, 0, -1}, *Color::FromHex("00ffff"));
@@ -1540,34 +1554,10 @@ TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItC
 // shows what it did not show before, or where a part came into the still world or left it: each such frame shows what
 // the whole world drawn whole shows.
 TEST_F(WorldTest, TheStillWorldMovedByWholePixelsShowsWhatTheWholeWorldShows) {
-    auto checks = std::make_shared<Picture>();
-    checks->Width = checks->Height = 16;
-    checks->IsOpaque = true;
-    for (int i = 0; i < 16 * 16; ++i) {
-        const std::uint8_t shade = (i / 16 + i % 16) % 2 ? 200 : 60;
-        checks->Pixels.insert(checks->Pixels.end(), {shade, static_cast<std::uint8_t>(255 - shade), 90, 255});
-    }
     // A ground wider than the screen, so that what comes in shows more of it.
-    Decal& ground = Square("Ground", {}, Color::White());
-    ground.Sprite = AssetRef<Picture>(checks);
-    ground.Size = {30, 16};
-    ground.RenderQueue = 1000;
-    auto& grid = Node::Create("Grid").AddComponent<MeshRenderer>();
-    grid.RenderQueue = 1001;
-    grid.Shape->Positions = {{-6, 0, -3}, {-2, 0, -3}, {-2, 0, 1}};
-    grid.Shape->Colors = {*Color::FromHex("ffffff80"), *Color::FromHex("ffffff80"), *Color::FromHex("ff000080")};
-    grid.Shape->Indices = {0, 1, 2};
-    Decal& tile = Square("Tile", {3, 0, 2}, *Color::FromHex("0000ffc0"));
+    const auto [ground, grid, tile, box, walker, roof] = MakeStillScene({30, 16});
     Decal& later = Square("Later", {-3, 0, 3}, *Color::FromHex("ff8000c0"));
     later.SetEnabled(false);
-    Node& boxNode = Node::Create("Box");
-    boxNode.SetLocalPosition({-4, 0, 2});
-    boxNode.AddComponent<BoxProp>().Top = *Color::FromHex("00ff00");
-    Decal& walker = Square("Walker", {-5, 0, -1}, *Color::FromHex("ffff00"));
-    walker.SortingOrder = 1;
-    Decal& roof = Square("Roof", {0, 0, -1}, *Color::FromHex("ff00ff80"));
-    roof.Size = {3, 3};
-    roof.SortingOrder = 2;
 
     Ui.Capture();
     Window& window = Dereference(Engine::Current().FindService<Window>());

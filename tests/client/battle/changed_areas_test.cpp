@@ -23,25 +23,40 @@
 namespace scorvex::test {
 namespace {
 
-class ChangedAreas : public testing::TestWithParam<std::pair<int, int>> {};
+/// A shipped battle of two bots' squads of four at the case's size, in a window that draws only what changed, started
+/// and played on for 600 frames.
+class ChangedAreas : public testing::TestWithParam<std::pair<int, int>> {
+protected:
+    void SetUp() override {
+        const auto [width, height] = GetParam();
+        MountShippedBattle();
+        window_ = &engine::Engine::Current().AddService<engine::Window>(
+            engine::WindowOptions{.Width = width, .Height = height, .Offscreen = true});
+        ASSERT_TRUE(window_->DrawsChangesOnly());
+        const MultiplayerMap& map = ShippedGameData().GetMultiplayerMaps().front();
+        battle_ = std::make_unique<BotBattle>(map.Id, 2, 4);
+        battle_->SpawnRandomSquad(TeamId::Team1, 4);
+        battle_->SpawnRandomSquad(TeamId::Team2, 4);
+        battle_->AfterCommand = PublishExecuted;
+        battle_->Start();
+        scene_ = std::make_unique<BattleScene>(game_, map.Map->Location->Id, battle_->Services, width, height);
+        ASSERT_TRUE(scene_->Start());
+        scene_->PlayOut(600);
+    }
+
+private:
+    TestEngine game_;
+
+protected:
+    engine::Window* window_ = nullptr;
+    std::unique_ptr<BotBattle> battle_;
+    std::unique_ptr<BattleScene> scene_;
+};
 
 TEST_P(ChangedAreas, ABattleDrawnByItsChangesLooksAsOneDrawnWhole) {
-    const auto [width, height] = GetParam();
-    TestEngine game;
-    MountShippedBattle();
-    engine::Window& window = engine::Engine::Current().AddService<engine::Window>(
-        engine::WindowOptions{.Width = width, .Height = height, .Offscreen = true});
-    ASSERT_TRUE(window.DrawsChangesOnly());
-
-    const MultiplayerMap& map = ShippedGameData().GetMultiplayerMaps().front();
-    BotBattle battle(map.Id, 2, 4);
-    battle.SpawnRandomSquad(TeamId::Team1, 4);
-    battle.SpawnRandomSquad(TeamId::Team2, 4);
-    battle.AfterCommand = PublishExecuted;
-    battle.Start();
-    BattleScene scene(game, map.Map->Location->Id, battle.Services, width, height);
-    ASSERT_TRUE(scene.Start());
-    scene.PlayOut(600);
+    engine::Window& window = *window_;
+    BotBattle& battle = *battle_;
+    BattleScene& scene = *scene_;
 
     ExpectShownByChangesAsWhole(scene, window,
                                 [&] {
@@ -58,21 +73,9 @@ TEST_P(ChangedAreas, ABattleDrawnByItsChangesLooksAsOneDrawnWhole) {
 // drawn anew, and what the window shows is what drawing the frame whole shows.
 TEST_P(ChangedAreas, APanThatMovesTheStillWorldLooksAsOneDrawnWhole) {
     const auto [width, height] = GetParam();
-    TestEngine game;
-    MountShippedBattle();
-    engine::Window& window = engine::Engine::Current().AddService<engine::Window>(
-        engine::WindowOptions{.Width = width, .Height = height, .Offscreen = true});
-    ASSERT_TRUE(window.DrawsChangesOnly());
-
-    const MultiplayerMap& map = ShippedGameData().GetMultiplayerMaps().front();
-    BotBattle battle(map.Id, 2, 4);
-    battle.SpawnRandomSquad(TeamId::Team1, 4);
-    battle.SpawnRandomSquad(TeamId::Team2, 4);
-    battle.AfterCommand = PublishExecuted;
-    battle.Start();
-    BattleScene scene(game, map.Map->Location->Id, battle.Services, width, height);
-    ASSERT_TRUE(scene.Start());
-    scene.PlayOut(600);
+    engine::Window& window = *window_;
+    BotBattle& battle = *battle_;
+    BattleScene& scene = *scene_;
     // As a window on a display that keeps what it shows does.
     engine::WorldSystem::Current().KeepStillWorld(true);
     auto& camera = Dereference(engine::Scene::Current().FindComponent<CameraControl>());
